@@ -1,0 +1,345 @@
+#include "mapping/mapping.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "reference/literal_mapping.hpp"
+
+namespace {
+
+using namespace slantfac;
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double INF = std::numeric_limits<double>::infinity();
+constexpr double ZENITH = 1.5707963267948966;  // the double nearest pi/2
+constexpr double DEG = 3.141592653589793 / 180.0;
+
+struct mapping_result {
+    double hydro;
+    double wet;
+};
+
+mapping_result evaluate(double t, double elevation, double latitude, double height) {
+    const double direction[2] = {0.25, elevation};
+    const double position[3] = {latitude, -1.5, height};
+    mapping_result r{NaN, NaN};
+    evaluate_mapping(&t, direction, position, &r.hydro, &r.wet);
+    return r;
+}
+
+// Bits of a result; all NaNs count as one value, since IEEE arithmetic does
+// not fix which NaN an operation propagates.
+std::uint64_t bits(double v) {
+    if (std::isnan(v)) {
+        return 0x7ff8000000000000ULL;
+    }
+    std::uint64_t u;
+    std::memcpy(&u, &v, sizeof u);
+    return u;
+}
+
+// Half a unit in the ninth significant digit of `printed`.
+double nine_digit_tolerance(double printed) {
+    return 0.5 * std::pow(10.0, std::floor(std::log10(std::fabs(printed))) - 8.0);
+}
+
+TEST(InterpLatitude, ClampsInterpolatesAndSelectsTheIntervalStartingAtANode) {
+    const double grid[3] = {0.0, 1.0, 3.0};
+    const double values[3] = {10.0, 20.0, 60.0};
+    const struct {
+        double x;
+        double want;
+    } cases[] = {
+        {-5.0, 10.0}, {-0.0, 10.0}, {0.0, 10.0}, {0.25, 12.5}, {1.0, 20.0},
+        {2.0, 40.0},  {3.0, 60.0},  {7.0, 60.0}, {-INF, 10.0}, {INF, 60.0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(interp_latitude(grid, values, 3, c.x), c.want) << c.x;
+    }
+    EXPECT_TRUE(std::isnan(interp_latitude(grid, values, 3, NaN)));
+    // Two points: a single interval.
+    EXPECT_EQ(interp_latitude(grid, values, 2, 0.5), 15.0);
+}
+
+// On the tables: 37.5 degrees lies halfway, so every series gives the mean
+// of its 30 and 45 degree values.
+TEST(InterpLatitude, MidpointOfTheTablesIsTheMean) {
+    for (const double* series : {HYDRO_AVG_A, HYDRO_AMP_C, WET_B, WET_C}) {
+        EXPECT_EQ(interp_latitude(LATITUDE_GRID, series, LATITUDE_COUNT, 37.5),
+                  0.5 * series[1] + series[2] * 0.5);
+        EXPECT_DOUBLE_EQ(interp_latitude(LATITUDE_GRID, series, LATITUDE_COUNT, 37.5),
+                         (series[1] + series[2]) / 2.0);
+    }
+}
+
+TEST(ContinuedFraction, IsExactlyOneAtTheZenith) {
+    for (double a : {0.0, 1.2769934e-3, 5.0, 1e10}) {
+        for (double b : {0.0, 2.9e-3, 0.5}) {
+            for (double c : {0.0, 62.6e-3, 3.0}) {
+                EXPECT_EQ(continued_fraction(ZENITH, a, b, c), 1.0) << a << " " << b << " " << c;
+            }
+        }
+    }
+    EXPECT_TRUE(std::isnan(continued_fraction(NaN, 1e-3, 3e-3, 6e-2)));
+    EXPECT_TRUE(std::isnan(continued_fraction(INF, 1e-3, 3e-3, 6e-2)));
+}
+
+TEST(EvaluateMapping, WorkedExamplesToNineDigits) {
+    const struct {
+        double t, elevation, latitude, height, hydro, wet;
+    } cases[] = {
+        {51544.5, 0.5235987755982988, 45, 0, 1.99279158, 1.99654407},
+        {51544.5, 0.5235987755982988, 45, 1000, 1.99293930, 1.99654407},
+        {51571, 0.08726646259971647, 37.5, 100, 10.1374306, 10.7592498},
+        {51571, 0.08726646259971647, -37.5, 100, 10.1038695, 10.7592498},
+        {51571, 0.17453292519943295, 10, 0, 5.54678586, 5.65722193},
+        {51571, 0.17453292519943295, 60, 0, 5.56101565, 5.65446880},
+        {51753.625, 0.17453292519943295, 60, 0, 5.55068193, 5.65446880},
+        {51571, 0.17453292519943295, 80, 0, 5.56441657, 5.65168888},
+        {51753.625, 0.17453292519943295, 80, 0, 5.55206192, 5.65168888},
+    };
+    for (const auto& c : cases) {
+        const mapping_result r = evaluate(c.t, c.elevation, c.latitude, c.height);
+        EXPECT_NEAR(r.hydro, c.hydro, nine_digit_tolerance(c.hydro))
+            << c.t << " " << c.elevation << " " << c.latitude << " " << c.height;
+        EXPECT_NEAR(r.wet, c.wet, nine_digit_tolerance(c.wet))
+            << c.t << " " << c.elevation << " " << c.latitude << " " << c.height;
+    }
+}
+
+TEST(EvaluateMapping, ZenithIsExactlyOneForAnyFiniteTimeLatitudeAndHeight) {
+    const double max = std::numeric_limits<double>::max();
+    for (double t : {-max, -1e300, -1e6, -1.0, 0.0, 51544.0, 51543.99999, 51753.625, 88128.3, 1e9,
+                     1e300, max}) {
+        for (double latitude : {-max, -90.0, -37.5, -15.0, -0.0, 0.0, 7.0, 29.99, 45.0, 75.0,
+                                90.0, max}) {
+            for (double height : {-max, -430.0, 0.0, 8848.0, 1e300, max}) {
+                const mapping_result r = evaluate(t, ZENITH, latitude, height);
+                EXPECT_EQ(r.hydro, 1.0) << t << " " << latitude << " " << height;
+                EXPECT_EQ(r.wet, 1.0) << t << " " << latitude << " " << height;
+            }
+        }
+    }
+}
+
+// South of the equator the tables are read at |latitude| and the seasonal
+// factor is negated; at t0 (factor 1) the southern site thus gets average +
+// amplitude, the northern one average - amplitude.
+TEST(EvaluateMapping, SouthernSitesNegateTheSeason) {
+    const double t0 = 51571.0;  // 28 January 2000
+    const double e = 7.0 * DEG;
+    auto mid = [](const double* series) {
+        return interp_latitude(LATITUDE_GRID, series, LATITUDE_COUNT, 37.5);
+    };
+    const double south = continued_fraction(e, mid(HYDRO_AVG_A) + mid(HYDRO_AMP_A),
+                                            mid(HYDRO_AVG_B) + mid(HYDRO_AMP_B),
+                                            mid(HYDRO_AVG_C) + mid(HYDRO_AMP_C));
+    const double north = continued_fraction(e, mid(HYDRO_AVG_A) - mid(HYDRO_AMP_A),
+                                            mid(HYDRO_AVG_B) - mid(HYDRO_AMP_B),
+                                            mid(HYDRO_AVG_C) - mid(HYDRO_AMP_C));
+    EXPECT_EQ(evaluate(t0, e, -37.5, 0.0).hydro, south);
+    EXPECT_EQ(evaluate(t0, e, 37.5, 0.0).hydro, north);
+    EXPECT_NE(south, north);
+    EXPECT_EQ(evaluate(t0, e, -37.5, 0.0).wet, evaluate(t0, e, 37.5, 0.0).wet);
+
+    // Zero of either sign is northern.
+    for (double t : {51544.5, 51700.0}) {
+        const mapping_result plus = evaluate(t, e, 0.0, 250.0);
+        const mapping_result minus = evaluate(t, e, -0.0, 250.0);
+        EXPECT_EQ(bits(plus.hydro), bits(minus.hydro));
+        EXPECT_EQ(bits(plus.wet), bits(minus.wet));
+    }
+}
+
+// No extrapolation: every latitude at or beyond an end of the grid gives
+// that end's results. Within 15 degrees the amplitudes are zero, so the
+// results do not depend on the time either.
+TEST(EvaluateMapping, LatitudesClampToTheGridEnds) {
+    const double e = 12.0 * DEG;
+    const double t = 51600.3;
+    const mapping_result at15 = evaluate(t, e, 15.0, 300.0);
+    for (double latitude : {0.0, 3.0, 14.999, -15.0, -9.0}) {
+        for (double time : {t, 51753.625, -4000.5, 1e7}) {
+            const mapping_result r = evaluate(time, e, latitude, 300.0);
+            EXPECT_EQ(bits(r.hydro), bits(at15.hydro)) << latitude << " " << time;
+            EXPECT_EQ(bits(r.wet), bits(at15.wet)) << latitude << " " << time;
+        }
+    }
+    const mapping_result north75 = evaluate(t, e, 75.0, 300.0);
+    const mapping_result south75 = evaluate(t, e, -75.0, 300.0);
+    EXPECT_NE(north75.hydro, south75.hydro);
+    for (double latitude : {75.0, 80.0, 90.0, 1e10, INF}) {
+        EXPECT_EQ(bits(evaluate(t, e, latitude, 300.0).hydro), bits(north75.hydro)) << latitude;
+        EXPECT_EQ(bits(evaluate(t, e, -latitude, 300.0).hydro), bits(south75.hydro)) << latitude;
+        EXPECT_EQ(bits(evaluate(t, e, -latitude, 300.0).wet), bits(north75.wet)) << latitude;
+    }
+}
+
+// The wet function reads only the elevation and the latitude.
+TEST(EvaluateMapping, WetIgnoresTimeAndHeight) {
+    const double e = 3.0 * DEG;
+    const double want = evaluate(51544.5, e, 52.0, 0.0).wet;
+    for (double t : {-1e5, 0.0, 51753.625, 60000.0, NaN, INF}) {
+        for (double height : {-400.0, 0.0, 5000.0, NaN, -INF}) {
+            EXPECT_EQ(bits(evaluate(t, e, 52.0, height).wet), bits(want)) << t << " " << height;
+        }
+    }
+}
+
+// t0 follows the calendar year, so the seasonal factor jumps at 1 January
+// 0 h to cos(-27 days), the same in every year.
+TEST(EvaluateMapping, SeasonRestartsEveryFirstOfJanuary) {
+    const double e = 10.0 * DEG;
+    const double latitude = 60.0;
+    auto with_season = [&](double s) {
+        auto at = [&](const double* series) {
+            return interp_latitude(LATITUDE_GRID, series, LATITUDE_COUNT, latitude);
+        };
+        return continued_fraction(e, at(HYDRO_AVG_A) - at(HYDRO_AMP_A) * s,
+                                  at(HYDRO_AVG_B) - at(HYDRO_AMP_B) * s,
+                                  at(HYDRO_AVG_C) - at(HYDRO_AMP_C) * s);
+    };
+    const struct {
+        double t;
+        double season;  // to nine digits
+    } cases[] = {
+        {51544.0, 0.894061145},      // 2000-01-01
+        {51910.0, 0.894061145},      // 2001-01-01
+        {59580.0, 0.894061145},      // 2022-01-01
+        {51543.99999, 0.892126371},  // end of 1999
+        {51909.99999, 0.899765803},  // end of the leap year 2000
+    };
+    for (const auto& c : cases) {
+        // Here the hydrostatic function moves by about 0.0052 per unit of the
+        // factor, so 3e-12 pins the factor to its nine digits (+-5e-10).
+        EXPECT_NEAR(evaluate(c.t, e, latitude, 0.0).hydro, with_season(c.season), 3e-12) << c.t;
+    }
+    EXPECT_EQ(evaluate(51544.0, e, latitude, 0.0).hydro, evaluate(59580.0, e, latitude, 0.0).hydro);
+    EXPECT_NE(evaluate(51544.0, e, latitude, 0.0).hydro,
+              evaluate(51543.99999, e, latitude, 0.0).hydro);
+}
+
+TEST(EvaluateMapping, SpecialValuesPropagateAsDocumented) {
+    const double e = 10.0 * DEG;
+    // Horizon: 1/sin(+-0) is an infinity of the zero's sign.
+    const struct {
+        double elevation, height, hydro;
+    } horizon[] = {
+        {0.0, 100.0, INF},  {0.0, -100.0, -INF}, {0.0, 0.0, NaN},
+        {-0.0, 100.0, -INF}, {-0.0, -100.0, INF}, {-0.0, 0.0, NaN},
+    };
+    for (const auto& c : horizon) {
+        const mapping_result r = evaluate(51571.0, c.elevation, 45.0, c.height);
+        EXPECT_EQ(bits(r.hydro), bits(c.hydro)) << c.elevation << " " << c.height;
+        EXPECT_NEAR(r.wet, 57.1386383, nine_digit_tolerance(57.1386383));
+    }
+
+    const mapping_result nan_latitude = evaluate(51571.0, e, NaN, 100.0);
+    EXPECT_TRUE(std::isnan(nan_latitude.hydro));
+    EXPECT_TRUE(std::isnan(nan_latitude.wet));
+
+    const double finite_wet = evaluate(51571.0, e, 45.0, 100.0).wet;
+    for (double t : {NaN, INF, -INF}) {
+        for (double elevation : {e, ZENITH}) {
+            const mapping_result r = evaluate(t, elevation, 45.0, 100.0);
+            EXPECT_TRUE(std::isnan(r.hydro)) << t << " " << elevation;
+        }
+        EXPECT_EQ(evaluate(t, e, 45.0, 100.0).wet, finite_wet) << t;
+    }
+    for (double elevation : {NaN, INF, -INF}) {
+        const mapping_result r = evaluate(51571.0, elevation, 45.0, 100.0);
+        EXPECT_TRUE(std::isnan(r.hydro)) << elevation;
+        EXPECT_TRUE(std::isnan(r.wet)) << elevation;
+    }
+    // A NaN height gives NaN; an infinite one scales the positive slope to
+    // an infinity of its own sign, except at the zenith where the slope is 0.
+    const struct {
+        double height, hydro, zenith_hydro;
+    } heights[] = {{NaN, NaN, NaN}, {INF, INF, NaN}, {-INF, -INF, NaN}};
+    for (const auto& c : heights) {
+        EXPECT_EQ(bits(evaluate(51571.0, e, 45.0, c.height).hydro), bits(c.hydro)) << c.height;
+        EXPECT_EQ(bits(evaluate(51571.0, ZENITH, 45.0, c.height).hydro), bits(c.zenith_hydro))
+            << c.height;
+        EXPECT_EQ(evaluate(51571.0, e, 45.0, c.height).wet, finite_wet) << c.height;
+    }
+}
+
+// The hydrostatic value is stored first, so with both outputs on one double
+// the wet value remains; inputs are read before anything is written.
+TEST(EvaluateMapping, StoresHydrostaticThenWet) {
+    double t = 51571.0;
+    const double direction[2] = {0.0, 10.0 * DEG};
+    const double position[3] = {60.0, 0.0, 0.0};
+    const double want_wet = evaluate(t, direction[1], position[0], position[2]).wet;
+    double both = NaN;
+    evaluate_mapping(&t, direction, position, &both, &both);
+    EXPECT_EQ(both, want_wet);
+    const double want_hydro = evaluate(t, direction[1], position[0], position[2]).hydro;
+    double wet = NaN;
+    evaluate_mapping(&t, direction, position, &t, &wet);
+    EXPECT_EQ(t, want_hydro);
+    EXPECT_EQ(wet, want_wet);
+}
+
+// The evaluator shares one sine, one latitude interval and folded constants
+// between its parts; that must give exactly the bits of the formulas
+// evaluated one by one.
+TEST(EvaluateMapping, MatchesTheLiteralFormulasBitForBit) {
+    std::vector<double> times = {NaN,     INF,          -INF,        0.0,   -0.0,   -1.0,
+                                 51544.0, 51543.99999,  51571.0,     51909.99999, 1e300,
+                                 -1e300,  std::numeric_limits<double>::max()};
+    std::vector<double> elevations = {NaN,   INF,   -INF,  0.0,   -0.0,  ZENITH, -ZENITH,
+                                      1e-300, 3.0 * DEG, 1.0, 3.1, -0.2, 100.0};
+    std::vector<double> latitudes = {NaN,  INF,  -INF, 0.0,  -0.0, 15.0, -15.0, 30.0, 37.5,
+                                     45.0, 60.0, 75.0, -75.0, 90.0, -90.0, 14.999999999999998,
+                                     75.00000000000001, 1e-320};
+    std::vector<double> heights = {NaN, INF, -INF, 0.0, -0.0, 1e-3, -100.0, 4000.0, 1e308};
+
+    auto compare = [&](double t, double e, double latitude, double h) {
+        const double direction[2] = {0.0, e};
+        const double position[3] = {latitude, 0.0, h};
+        double fast[2];
+        double literal[2];
+        evaluate_mapping(&t, direction, position, &fast[0], &fast[1]);
+        slantfac_reference::literal_evaluate_mapping(&t, direction, position, &literal[0],
+                                                     &literal[1]);
+        if (bits(fast[0]) != bits(literal[0]) || bits(fast[1]) != bits(literal[1])) {
+            ADD_FAILURE() << std::hexfloat << "t " << t << " e " << e << " lat " << latitude
+                          << " h " << h << ": " << fast[0] << " " << fast[1] << " vs "
+                          << literal[0] << " " << literal[1];
+            return false;
+        }
+        return true;
+    };
+
+    for (double t : times) {
+        for (double e : elevations) {
+            for (double latitude : latitudes) {
+                for (double h : heights) {
+                    if (!compare(t, e, latitude, h)) {
+                        return;
+                    }
+                }
+            }
+        }
+    }
+
+    std::mt19937_64 rng(20261222);
+    std::uniform_real_distribution<double> time(-100000.0, 200000.0);
+    std::uniform_real_distribution<double> elevation(-0.1, 1.6);
+    std::uniform_real_distribution<double> latitude(-95.0, 95.0);
+    std::uniform_real_distribution<double> height(-500.0, 9000.0);
+    for (int k = 0; k < 1000000; ++k) {
+        if (!compare(time(rng), elevation(rng), latitude(rng), height(rng))) {
+            return;
+        }
+    }
+}
+
+}  // namespace
