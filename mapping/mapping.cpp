@@ -1,6 +1,7 @@
 #include "mapping/mapping.hpp"
 
 #include <cmath>
+#include <cstdint>
 
 #include "timeconv/timeconv.hpp"
 
@@ -86,8 +87,25 @@ inline latitude_interval locate_latitude(double x) {
     return {i, (x - LATITUDE_GRID[i]) / (LATITUDE_GRID[i + 1] - LATITUDE_GRID[i])};
 }
 
-// MJD of 28 January, 0 h, of the calendar year that contains the epoch t.
-inline double season_reference(double t) {
+// Floor division of whole numbers, towards minus infinity.
+constexpr std::int64_t floor_div(std::int64_t numerator, std::int64_t denominator) {
+    const std::int64_t quotient = numerator / denominator;
+    return quotient - ((numerator % denominator != 0) && ((numerator < 0) != (denominator < 0)));
+}
+
+// Range of the shifted day count N = floor(t + 2468570) (Julian Day Number
+// + 68569) on which season_reference uses whole-number arithmetic: Julian
+// Day Numbers 0 to 7,000,000, about 4713 BC to AD 14453. Within it every
+// quantity of the calendar round trip is a whole number far below 2^53 and
+// every floored double quotient lies far enough from a whole number that it
+// floors like the exact rational quotient, so integer arithmetic gives the
+// same numbers. The tests compare the two for every day count of the range.
+constexpr double FAST_DAY_COUNT_MIN = 68569.0;
+constexpr double FAST_DAY_COUNT_MAX = 7068569.0;
+
+// The calendar round trip done with the library's own routines, for day
+// counts outside the whole-number range (and for non-finite times).
+double season_reference_by_calendar(double t) {
     epoch calendar;
     mjd_to_epoch(&t, nullptr, calendar);
     calendar[EPOCH_MONTH] = REFERENCE_MONTH;
@@ -98,6 +116,32 @@ inline double season_reference(double t) {
 }
 
 }  // namespace
+
+double season_reference(double time) {
+    // The date part of mjd_to_epoch depends on the time only through this
+    // day count; it must be formed exactly as there.
+    const double day_count = std::floor(time + 2468570.0);
+    if (!(day_count >= FAST_DAY_COUNT_MIN && day_count <= FAST_DAY_COUNT_MAX)) {
+        return season_reference_by_calendar(time);
+    }
+    // mjd_to_epoch's year, with its divisors written as exact fractions:
+    // 36524.25 = 146097/4, 365.25025 = 1461001/4000, 365.25 = 1461/4 and
+    // 30.59 = 3059/100. All quantities are non-negative here.
+    const auto n = static_cast<std::int64_t>(day_count);
+    const std::int64_t century = 4 * n / 146097;
+    const std::int64_t day_in_century = n - (146097 * century + 3) / 4;
+    const std::int64_t year_in_century = 4000 * (day_in_century + 1) / 1461001;
+    const std::int64_t day_in_year = day_in_century - 1461 * year_in_century / 4 + 31;
+    const std::int64_t month_index = 100 * day_in_year / 3059;
+    const std::int64_t year = (century - 49) * 100 + year_in_century + month_index / 11;
+
+    // epoch_to_mjd for 28 January of that year: January is month 13 of the
+    // year before, and floor(14 x 30.6001) = 428.
+    const std::int64_t y = year - 1;
+    const std::int64_t day_number = 365 * y - 679004 + floor_div(y, 400) - floor_div(y, 100) +
+                                    floor_div(y, 4) + 428 + 28;
+    return static_cast<double>(day_number);
+}
 
 double interp_latitude(const double* grid, const double* values, int count, double x) {
     if (x <= grid[0]) {

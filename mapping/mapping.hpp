@@ -105,6 +105,22 @@ double interp_latitude(const double* grid, const double* values, int count, doub
 ///    gives NaN.
 double continued_fraction(double elevation, double a, double b, double c);
 
+/// Phase origin of the seasonal cycle for an epoch.
+///
+/// Given:
+///   time  epoch as a Modified Julian Date (days).
+/// Returned (function value):
+///   the MJD of 28 January, 0 h, of the calendar year that contains the
+///   epoch, as mjd_to_epoch finds the year and epoch_to_mjd forms the date
+///   (days, a whole number).
+///
+/// Notes:
+/// 1. The result is the one of that calendar round trip to the bit, for
+///    every input; for the years of about 4713 BC to AD 14453 it is computed
+///    in whole-number arithmetic instead of through the two conversions.
+/// 2. A NaN or infinite time gives NaN.
+double season_reference(double time);
+
 /// Niell (1996) hydrostatic (with height correction) and wet mapping
 /// functions for one epoch, one elevation and one site.
 ///

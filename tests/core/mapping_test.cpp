@@ -90,6 +90,36 @@ TEST(ContinuedFraction, IsExactlyOneAtTheZenith) {
     EXPECT_TRUE(std::isnan(continued_fraction(INF, 1e-3, 3e-3, 6e-2)));
 }
 
+// The date part of the calendar round trip depends on the time only through
+// floor(t + 2468570), so comparing every whole day of the whole-number range
+// (and a margin around it) covers every time that maps into it.
+TEST(SeasonReference, EqualsTheCalendarRoundTripOnEveryDay) {
+    long failures = 0;
+    for (double day = -2468570.0 + 68569.0 - 1000.0; day <= -2468570.0 + 7068569.0 + 1000.0;
+         day += 1.0) {
+        const double want = slantfac_reference::literal_season_reference(day);
+        const double got = season_reference(day);
+        if (bits(got) != bits(want) && ++failures <= 5) {
+            ADD_FAILURE() << "MJD " << day << ": " << got << " vs " << want;
+        }
+    }
+    EXPECT_EQ(failures, 0);
+}
+
+TEST(SeasonReference, FollowsTheRoundTripAtDayEdgesAndOutsideTheRange) {
+    const double max = std::numeric_limits<double>::max();
+    const double edge = 51543.99999999999;  // rounds to the next day once shifted
+    for (double t : {edge, std::nextafter(51544.0, 0.0), 51544.0, 51543.99999, 59580.25,
+                     -2400001.0, -2400000.5, -2399999.9, 4600000.0, 4600000.7, -1e7, 1e8,
+                     -1e300, 1e300, max, -max, NaN, INF, -INF}) {
+        EXPECT_EQ(bits(season_reference(t)), bits(slantfac_reference::literal_season_reference(t)))
+            << std::hexfloat << t;
+    }
+    EXPECT_EQ(season_reference(51544.5), 51571.0);
+    EXPECT_EQ(season_reference(51543.99999), 51206.0);
+    EXPECT_EQ(season_reference(edge), 51571.0);
+}
+
 TEST(EvaluateMapping, WorkedExamplesToNineDigits) {
     const struct {
         double t, elevation, latitude, height, hydro, wet;

@@ -17,6 +17,16 @@ double interp(const double* series, double x) {
 
 }  // namespace
 
+double literal_season_reference(double time) {
+    epoch calendar;
+    mjd_to_epoch(&time, nullptr, calendar);
+    calendar[EPOCH_MONTH] = 1.0;
+    calendar[EPOCH_DAY] = 28.0;
+    double t0 = 0.0;
+    epoch_to_mjd(calendar, &t0, nullptr, 3);
+    return t0;
+}
+
 void literal_evaluate_mapping(const double* time, const double* direction,
                               const double* position, double* hydrostatic_out,
                               double* wet_out) {
@@ -25,12 +35,7 @@ void literal_evaluate_mapping(const double* time, const double* direction,
     const double latitude = position[0];
     const double height = position[2];
 
-    epoch calendar;
-    mjd_to_epoch(&t, nullptr, calendar);
-    calendar[EPOCH_MONTH] = 1.0;
-    calendar[EPOCH_DAY] = 28.0;
-    double t0 = 0.0;
-    epoch_to_mjd(calendar, &t0, nullptr, 3);
+    const double t0 = literal_season_reference(t);
 
     double s = std::cos(((t - t0) * 6.283185307179586) / 365.25);
     if (latitude < 0.0) {

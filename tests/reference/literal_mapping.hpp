@@ -8,6 +8,10 @@
 
 namespace slantfac_reference {
 
+/// Same contract as slantfac::season_reference, through mjd_to_epoch and
+/// epoch_to_mjd.
+double literal_season_reference(double time);
+
 /// Same contract as slantfac::evaluate_mapping.
 void literal_evaluate_mapping(const double* time, const double* direction,
                               const double* position, double* hydrostatic_out,
