@@ -1,0 +1,44 @@
+% build_slantfac builds a working module, with its help file, into a
+% folder of the caller's choice, from any working directory.
+
+toolbox = fileparts (which ("build_slantfac"));
+assert (! isempty (toolbox), "build_slantfac is not on the path");
+outdir = tempname ();
+start = pwd ();
+cd (tempdir ());
+unwind_protect
+  build_slantfac (outdir);
+  module = fullfile (outdir, ["slantfac." mexext()]);
+  assert (exist (module, "file") == 3, "no MEX file at %s", module);
+  assert (exist (fullfile (outdir, "slantfac.m"), "file") == 2, "help file not copied");
+
+  % The reference results come from the module built by CMake; take them
+  % before the new folder shadows it.
+  points = [51544.5, 0.52, 45, 0; 51571, 0.0873, -37.5, 100; 51753.625, 1.2, 80, 2500;
+            59580.25, 0.05, 10, -50; 51571, pi / 2, 45, 500];
+  want = zeros (rows (points), 2);
+  for k = 1:rows (points)
+    [want(k, 1), want(k, 2)] = slantfac (points(k, 1), [0 points(k, 2)], [points(k, 3) 0 points(k, 4)]);
+  end
+
+  addpath (outdir);
+  unwind_protect
+    assert (strcmp (which ("slantfac"), module), "slantfac resolves to %s", which ("slantfac"));
+    for k = 1:rows (points)
+      [h, w] = slantfac (points(k, 1), [0 points(k, 2)], [points(k, 3) 0 points(k, 4)]);
+      assert (isequal ([h w], want(k, :)), "point %d differs from the CMake build", k);
+    end
+    expect_argin_error (@() slantfac (1, 2), "built module, two inputs");
+    text = evalc ("help slantfac");
+    assert (! isempty (strfind (text, "argin error")) && ! isempty (strfind (text, "Example")),
+            "help slantfac does not show the help file");
+  unwind_protect_cleanup
+    rmpath (outdir);
+  end_unwind_protect
+unwind_protect_cleanup
+  cd (start);
+  confirm_recursive_rmdir (false, "local");
+  if (exist (outdir, "dir"))
+    rmdir (outdir, "s");
+  end
+end_unwind_protect

@@ -1,0 +1,84 @@
+function build_slantfac (outdir)
+%BUILD_SLANTFAC Build the slantfac MEX function with this host's mex command.
+%   BUILD_SLANTFAC compiles slantfac from the C++ sources of this
+%   toolbox and puts the module, named with the host's MEX extension
+%   (mexext), into the folder that holds this file and the help file
+%   slantfac.m. It can be called from any working directory.
+%
+%   BUILD_SLANTFAC(OUTDIR) puts the module into OUTDIR instead, creating the
+%   folder if needed, and copies the help file beside it.
+%
+%   In MATLAB, a C++ compiler must be set up for mex (mex -setup C++). In
+%   GNU Octave, mex uses mkoctfile (Debian and Ubuntu: package octave-dev).
+%   The sources are compiled as C++17 without contraction of multiplies and
+%   adds into fused operations, so that the results are the same to the bit
+%   on every host.
+%
+%   Example:
+%     build_slantfac                    % then: addpath of this folder
+%     build_slantfac(tempname)          % a scratch build
+%
+%   See also SLANTFAC, MEX.
+
+  here = fileparts (mfilename ('fullpath'));
+  root = fileparts (here);
+  if nargin < 1 || isempty (outdir)
+    outdir = here;
+  end
+  if ~exist (outdir, 'dir')
+    mkdir (outdir);
+  end
+
+  core = {fullfile(root, 'timeconv', 'timeconv.cpp'), ...
+          fullfile(root, 'mapping', 'mapping.cpp')};
+  % Each module: its name and its gateway source.
+  modules = {'slantfac', fullfile(root, 'gateway', 'slantfac_mex.cpp')};
+  include = ['-I' root];
+
+  for k = 1:size (modules, 1)
+    name = modules{k, 1};
+    sources = [modules(k, 2), core];
+    if exist ('OCTAVE_VERSION', 'builtin')
+      build_in_octave (name, sources, include, outdir);
+    else
+      build_in_matlab (name, sources, include, outdir);
+    end
+    help_file = fullfile (here, [name '.m']);
+    if ~strcmp (canonical (outdir), canonical (here))
+      copyfile (help_file, outdir);
+    end
+  end
+end
+
+function build_in_octave (name, sources, include, outdir)
+  % mkoctfile takes extra compiler flags from the environment.
+  exact = ' -std=c++17 -ffp-contract=off -fno-fast-math';
+  saved = getenv ('CXXFLAGS');
+  setenv ('CXXFLAGS', [strtrim(mkoctfile ('-p', 'CXXFLAGS')) exact]);
+  try
+    mex (include, '-o', fullfile (outdir, [name '.' mexext()]), sources{:});
+  catch err
+    setenv ('CXXFLAGS', saved);
+    rethrow (err);
+  end
+  setenv ('CXXFLAGS', saved);
+end
+
+function build_in_matlab (name, sources, include, outdir)
+  compiler = mex.getCompilerConfigurations ('C++', 'Selected');
+  if ~isempty (compiler) && ~isempty (strfind (compiler(1).ShortName, 'MSVC'))
+    % Microsoft's compiler: precise floating point never contracts.
+    flags = 'COMPFLAGS=$COMPFLAGS /std:c++17 /fp:precise';
+  else
+    flags = 'CXXFLAGS=$CXXFLAGS -std=c++17 -ffp-contract=off -fno-fast-math';
+  end
+  mex ('-silent', include, flags, '-outdir', outdir, '-output', name, sources{:});
+end
+
+function path = canonical (folder)
+  % An absolute folder name without a trailing separator, for comparison.
+  here = pwd ();
+  cd (folder);
+  path = pwd ();
+  cd (here);
+end
