@@ -1,0 +1,33 @@
+# Installs missing Debian packages. Source it, then:
+#   ensure_packages NAME[:ARCH]...
+# Packages already installed are left alone; the rest are installed with
+# apt-get (through sudo when not root). Any failure ends the calling script.
+
+ensure_packages() {
+    local missing=() package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null | grep -qx installed; then
+            missing+=("$package")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        command -v sudo >/dev/null || { echo "error: need root or sudo to install: ${missing[*]}" >&2; return 1; }
+        sudo=(sudo)
+    fi
+    if printf '%s\n' "${missing[@]}" | grep -q ':i386$' \
+        && ! dpkg --print-foreign-architectures | grep -qx i386; then
+        "${sudo[@]}" dpkg --add-architecture i386
+    fi
+    echo "Installing Debian packages: ${missing[*]}"
+    "${sudo[@]}" apt-get update -q
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# Build tools and the libraries the tests and benchmarks link.
+BUILD_PACKAGES=(cmake make g++ libgtest-dev googletest libbenchmark-dev)
+# GNU Octave with mkoctfile, the host of the Linux MEX functions.
+OCTAVE_PACKAGES=(octave octave-dev)
