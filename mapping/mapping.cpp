@@ -88,8 +88,8 @@ inline latitude_interval locate_latitude(double x) {
 }
 
 // Floor division of whole numbers, towards minus infinity.
-constexpr std::int64_t floor_div(std::int64_t numerator, std::int64_t denominator) {
-    const std::int64_t quotient = numerator / denominator;
+constexpr std::int32_t floor_div(std::int32_t numerator, std::int32_t denominator) {
+    const std::int32_t quotient = numerator / denominator;
     return quotient - ((numerator % denominator != 0) && ((numerator < 0) != (denominator < 0)));
 }
 
@@ -126,19 +126,21 @@ double season_reference(double time) {
     }
     // mjd_to_epoch's year, with its divisors written as exact fractions:
     // 36524.25 = 146097/4, 365.25025 = 1461001/4000, 365.25 = 1461/4 and
-    // 30.59 = 3059/100. All quantities are non-negative here.
-    const auto n = static_cast<std::int64_t>(day_count);
-    const std::int64_t century = 4 * n / 146097;
-    const std::int64_t day_in_century = n - (146097 * century + 3) / 4;
-    const std::int64_t year_in_century = 4000 * (day_in_century + 1) / 1461001;
-    const std::int64_t day_in_year = day_in_century - 1461 * year_in_century / 4 + 31;
-    const std::int64_t month_index = 100 * day_in_year / 3059;
-    const std::int64_t year = (century - 49) * 100 + year_in_century + month_index / 11;
+    // 30.59 = 3059/100. All quantities are non-negative here and below 2^30,
+    // so 32-bit integers hold them (and convert without the x87 unit on
+    // 32-bit x86).
+    const auto n = static_cast<std::int32_t>(day_count);
+    const std::int32_t century = 4 * n / 146097;
+    const std::int32_t day_in_century = n - (146097 * century + 3) / 4;
+    const std::int32_t year_in_century = 4000 * (day_in_century + 1) / 1461001;
+    const std::int32_t day_in_year = day_in_century - 1461 * year_in_century / 4 + 31;
+    const std::int32_t month_index = 100 * day_in_year / 3059;
+    const std::int32_t year = (century - 49) * 100 + year_in_century + month_index / 11;
 
     // epoch_to_mjd for 28 January of that year: January is month 13 of the
     // year before, and floor(14 x 30.6001) = 428.
-    const std::int64_t y = year - 1;
-    const std::int64_t day_number = 365 * y - 679004 + floor_div(y, 400) - floor_div(y, 100) +
+    const std::int32_t y = year - 1;
+    const std::int32_t day_number = 365 * y - 679004 + floor_div(y, 400) - floor_div(y, 100) +
                                     floor_div(y, 4) + 428 + 28;
     return static_cast<double>(day_number);
 }

@@ -7,9 +7,10 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/lib/packages.sh"
 
-ensure_packages "${BUILD_PACKAGES[@]}" "${OCTAVE_PACKAGES[@]}"
+ensure_packages "${BUILD_PACKAGES[@]}" "${OCTAVE_PACKAGES[@]}" "${WIN32_PACKAGES[@]}"
 cd "$root"
 # Build and test in parallel, one job per core.
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
 cmake --workflow --preset default
+cmake --workflow --preset win32

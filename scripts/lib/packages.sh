@@ -31,3 +31,5 @@ ensure_packages() {
 BUILD_PACKAGES=(cmake make g++ libgtest-dev googletest libbenchmark-dev)
 # GNU Octave with mkoctfile, the host of the Linux MEX functions.
 OCTAVE_PACKAGES=(octave octave-dev)
+# The Windows x86 cross build, Wine to run it, and pefile for the checks.
+WIN32_PACKAGES=(g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 python3 python3-pefile)

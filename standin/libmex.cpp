@@ -1,0 +1,55 @@
+// The stand-in host's libmex.dll: calling a module's entry point and ending
+// the call when the module raises an error.
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+
+#include "standin.hpp"
+
+namespace {
+
+// Where an error raised during the current call returns to, and what it
+// said. The host calls one module at a time.
+std::jmp_buf* current_call = nullptr;
+char error_message[1024];
+char error_identifier[256];
+
+[[noreturn]] void end_call_with_error() {
+    if (current_call == nullptr) {
+        std::fprintf(stderr, "mex error outside a call: %s\n", error_message);
+        std::abort();
+    }
+    std::longjmp(*current_call, 1);
+}
+
+void copy_text(char* to, std::size_t size, const char* from) {
+    std::snprintf(to, size, "%s", from != nullptr ? from : "");
+}
+
+}  // namespace
+
+extern "C" {
+
+void mexErrMsgTxt(const char* message) {
+    copy_text(error_message, sizeof error_message, message);
+    error_identifier[0] = '\0';
+    end_call_with_error();
+}
+
+int standin_call(standin_entry entry, int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[],
+                 char* message, std::size_t message_size, char* identifier,
+                 std::size_t identifier_size) {
+    std::jmp_buf call;
+    current_call = &call;
+    if (setjmp(call) != 0) {
+        current_call = nullptr;
+        copy_text(message, message_size, error_message);
+        copy_text(identifier, identifier_size, error_identifier);
+        return 1;
+    }
+    entry(nlhs, plhs, nrhs, prhs);
+    current_call = nullptr;
+    return 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,199 @@
+"""The gateway's contract and values, through the stand-in MEX host.
+
+Usage: gateway_cases.py HOST MODULE
+Runs HOST MODULE (under Wine, through the emulator given in the
+environment variable SLANTFAC_EMULATOR, if any) with one call per case on
+standard input, and checks each reply: failures give "argin error" and
+create nothing; one output when nlhs is 0 or 1, two when 2; wide azel/pos
+are read at the stated linear indices; the worked examples to nine digits
+and the zenith exactly.
+"""
+import math
+import os
+import struct
+import subprocess
+import sys
+
+
+def arg(values, rows=1, cols=None, kind="double"):
+    """An argument in the host's notation: a rows x cols array of `kind`."""
+    values = list(values)
+    cols = cols if cols is not None else max(len(values), 1) // rows
+    text = f"{kind}:{rows}x{cols}"
+    if values:
+        text += "=" + ",".join(repr(float(v)) for v in values)
+    return text
+
+
+T = arg([51544.5])
+AZEL = arg([0.0, math.pi / 6])
+POS = arg([45.0, 0.0, 0.0])
+
+# (name, nlhs, arguments); every one must fail with "argin error".
+FAILURES = [
+    ("no input", 1, []),
+    ("two inputs", 2, [T, AZEL]),
+    ("1x0 t", 1, [arg([], 1, 0), AZEL, POS]),
+    ("0x1 t", 1, [arg([], 0, 1), AZEL, POS]),
+    ("2x1 azel", 1, [T, arg([0.0, 0.5], 2, 1), POS]),
+    ("0x2 azel", 1, [T, arg([], 0, 2), POS]),
+    ("3x1 pos", 1, [T, AZEL, arg([45.0, 0.0, 0.0], 3, 1)]),
+    ("0x3 pos", 1, [T, AZEL, arg([], 0, 3)]),
+    ("1x2 pos", 2, [T, AZEL, arg([45.0, 0.0])]),
+] + [
+    (f"{kind} input {slot + 1}", 2,
+     [arg([], *shape, kind=kind) if k == slot else a
+      for k, (a, shape) in enumerate([(T, (1, 1)), (AZEL, (1, 2)), (POS, (1, 3))])])
+    for slot in range(3)
+    for kind in ["single", "int32", "logical", "char", "cell", "struct", "double+sparse"]
+]
+
+WORKED = [  # t, elevation, latitude, height, hydrostatic, wet
+    (51544.5, 0.5235987755982988, 45, 0, 1.99279158, 1.99654407),
+    (51544.5, 0.5235987755982988, 45, 1000, 1.99293930, 1.99654407),
+    (51571, 0.08726646259971647, 37.5, 100, 10.1374306, 10.7592498),
+    (51571, 0.08726646259971647, -37.5, 100, 10.1038695, 10.7592498),
+    (51571, 0.17453292519943295, 10, 0, 5.54678586, 5.65722193),
+    (51571, 0.17453292519943295, 60, 0, 5.56101565, 5.65446880),
+    (51753.625, 0.17453292519943295, 60, 0, 5.55068193, 5.65446880),
+    (51571, 0.17453292519943295, 80, 0, 5.56441657, 5.65168888),
+    (51753.625, 0.17453292519943295, 80, 0, 5.55206192, 5.65168888),
+]
+
+
+def parse(reply):
+    """(status, created, identifier, message, outputs) of one reply line;
+    outputs maps a slot to None (unset) or its (rows, cols, values)."""
+    head, _, rest = reply.partition(" created=")
+    created, _, rest = rest.partition(" ")
+    identifier = message = ""
+    if head == "error":
+        identifier, _, rest = rest.removeprefix("id=").partition(" message=")
+        message, _, rest = rest.partition(" out0=")
+        rest = "out0=" + rest
+    outputs = {}
+    for item in rest.split():
+        slot, _, value = item.partition("=")
+        if value == "unset":
+            outputs[int(slot[3:])] = None
+            continue
+        shape, _, data = value.partition(":")
+        rows, cols = map(int, shape.split("x"))
+        values = [struct.unpack("<d", bytes.fromhex(h)[::-1])[0] for h in data.split(",") if h]
+        outputs[int(slot[3:])] = (rows, cols, values)
+    return head, int(created), identifier, message, outputs
+
+
+class Checker:
+    def __init__(self):
+        self.faults = []
+        self.checked = 0
+
+    def expect(self, condition, what):
+        self.checked += 1
+        if not condition:
+            self.faults.append(what)
+
+
+def nine_digits(value, printed):
+    return abs(value - printed) <= 0.5 * 10 ** (math.floor(math.log10(abs(printed))) - 8)
+
+
+def main(host, module):
+    calls = []  # (name, nlhs, args, check(reply, checker))
+
+    def call(name, nlhs, args, check):
+        calls.append((name, nlhs, args, check))
+
+    for name, nlhs, args in FAILURES:
+        def refused(r, c, name=name, nlhs=nlhs):
+            status, created, identifier, message, outputs = r
+            c.expect(status == "error" and message == "argin error",
+                     f"{name}: expected 'argin error', got {status} {message!r}")
+            c.expect(created == 0 and all(v is None for v in outputs.values()),
+                     f"{name}: outputs were created before the error")
+        call(name, nlhs, args, refused)
+
+    def scalar_outputs(r, count):
+        status, created, _, message, outputs = r
+        ok = status == "ok" and created == count
+        ok = ok and all(outputs[k] is not None and outputs[k][:2] == (1, 1) for k in range(count))
+        ok = ok and all(outputs[k] is None for k in outputs if k >= count)
+        return ok, [outputs[k][2][0] for k in range(count)] if ok else []
+
+    reference = {}
+
+    def remember(key):
+        def check(r, c):
+            ok, values = scalar_outputs(r, 2)
+            c.expect(ok, f"{key}: expected two 1x1 outputs, got {r}")
+            reference[key] = values
+        return check
+
+    call("reference", 2, [T, AZEL, POS], remember("plain"))
+    call("reference with height 500", 2, [T, AZEL, arg([45.0, 0.0, 500.0])], remember("h500"))
+
+    def same_as(key, count=2):
+        def check(r, c, key=key, count=count):
+            ok, values = scalar_outputs(r, count)
+            c.expect(ok and values == reference.get(key, [])[:count],
+                     f"expected the {key} reference values {reference.get(key)}, got {r}")
+        return check
+
+    call("nlhs 0 fills slot 0 only", 0, [T, AZEL, POS], same_as("plain", 1))
+    call("nlhs 1 fills slot 0 only", 1, [T, AZEL, POS], same_as("plain", 1))
+    call("1x4 azel reads element 1", 2, [T, arg([99.0, math.pi / 6, 7.0, 7.0]), POS],
+         same_as("plain"))
+    call("2x3 pos reads elements 0 and 2", 2, [T, AZEL, arg([45.0, -80.0, 500.0, 2.0, 1.0, 3.0], 2, 3)],
+         same_as("h500"))
+    call("2x2 azel reads element 1", 2, [T, arg([0.0, math.pi / 6, 9.0, 9.0], 2, 2), POS],
+         same_as("plain"))
+    call("vector t gives its first epoch", 2, [arg([51544.5, 60000.0, float("nan")], 1, 3), AZEL, POS],
+         same_as("plain"))
+    call("inputs after the third are ignored", 2, [T, AZEL, POS, arg([], 0, 0, "cell"), arg([1.0])],
+         same_as("plain"))
+    call("complex double: the real part is read", 2, [arg([51544.5], kind="double+complex"), AZEL, POS],
+         same_as("plain"))
+
+    def zenith(r, c):
+        status, created, _, _, outputs = r
+        c.expect(status == "ok" and outputs[0] == (1, 1, [1.0]) and outputs[1] == (1, 1, [1.0]),
+                 f"zenith: expected exactly 1 and 1, got {r}")
+    call("zenith", 2, [arg([51571.0]), arg([0.0, math.pi / 2]), arg([45.0, 0.0, 500.0])], zenith)
+
+    for t, e, lat, h, hydro, wet in WORKED:
+        def worked(r, c, t=t, e=e, lat=lat, hydro=hydro, wet=wet):
+            ok, values = scalar_outputs(r, 2)
+            c.expect(ok and nine_digits(values[0], hydro) and nine_digits(values[1], wet),
+                     f"worked example t={t} e={e} lat={lat}: got {values}, expected {hydro} {wet}")
+        call(f"worked {t} {lat}", 2, [arg([t]), arg([0.0, e]), arg([lat, 0.0, h])], worked)
+
+    def horizon(r, c):
+        ok, values = scalar_outputs(r, 2)
+        c.expect(ok and values[0] == math.inf and nine_digits(values[1], 57.1386383),
+                 f"horizon: got {values}")
+    call("horizon", 2, [arg([51571.0]), arg([0.0, 0.0]), arg([45.0, 0.0, 100.0])], horizon)
+
+    emulator = os.environ.get("SLANTFAC_EMULATOR")
+    command = ([emulator] if emulator else []) + [host, module]
+    stdin = "".join(f"{nlhs} {' '.join(args)}\n" for _, nlhs, args, _ in calls)
+    result = subprocess.run(command, input=stdin, capture_output=True, text=True, timeout=300)
+    replies = result.stdout.splitlines()
+    checker = Checker()
+    checker.expect(result.returncode == 0, f"host exited with {result.returncode}: {result.stderr}")
+    checker.expect(len(replies) == len(calls), f"{len(replies)} replies to {len(calls)} calls")
+    for (name, _, _, check), reply in zip(calls, replies):
+        try:
+            check(parse(reply), checker)
+        except (ValueError, KeyError, IndexError) as error:
+            checker.expect(False, f"{name}: unreadable reply {reply!r} ({error})")
+    for fault in checker.faults:
+        print("FAULT:", fault)
+    print(f"{len(calls)} calls, {checker.checked} checks, {len(checker.faults)} faults")
+    return 1 if checker.faults else 0
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    sys.exit(main(sys.argv[1], sys.argv[2]))
