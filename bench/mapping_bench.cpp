@@ -1,7 +1,9 @@
 // Time per call of the mapping-function evaluator, of a literal
 // transcription of its formulas (four sines, nine interpolations), and of
 // one sin plus one cos, the floor any evaluation must pay. All three run
-// over the same 10^6 varied inputs.
+// over the same 10^6 varied inputs. The batch evaluator runs over the same
+// inputs, and over observation-like data: epochs in time order at 30 s, a
+// handful of sites, several satellites per site and epoch.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -78,10 +80,68 @@ void BM_sin_plus_cos(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * POINT_COUNT));
 }
 
+void BM_evaluate_mapping_batch_varied(benchmark::State& state) {
+    const inputs& in = varied_inputs();
+    std::vector<double> hydro(POINT_COUNT);
+    std::vector<double> wet(POINT_COUNT);
+    for (auto _ : state) {
+        slantfac::evaluate_mapping_batch(POINT_COUNT, in.time.data(), 1, &in.direction[1], 2,
+                                         &in.position[0], 3, &in.position[2], 3, hydro.data(),
+                                         wet.data());
+        benchmark::DoNotOptimize(hydro.data());
+        benchmark::DoNotOptimize(wet.data());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * POINT_COUNT));
+}
+
+struct series {
+    std::vector<double> time, elevation, latitude, height;
+};
+
+const series& observation_inputs() {
+    static const series in = [] {
+        series made;
+        const double latitudes[] = {49.145, -42.805, 35.0, 67.9, -25.9};
+        const double heights[] = {666.0, 41.0, 1200.0, 300.0, 1400.0};
+        std::mt19937_64 rng(43);
+        std::uniform_real_distribution<double> elevation(3.0 * 3.141592653589793 / 180.0,
+                                                         1.5707963267948966);
+        for (double t = 60310.0; made.time.size() < POINT_COUNT; t += 30.0 / 86400.0) {
+            for (int site = 0; site < 5; ++site) {
+                for (int satellite = 0; satellite < 10 && made.time.size() < POINT_COUNT;
+                     ++satellite) {
+                    made.time.push_back(t);
+                    made.elevation.push_back(elevation(rng));
+                    made.latitude.push_back(latitudes[site]);
+                    made.height.push_back(heights[site]);
+                }
+            }
+        }
+        return made;
+    }();
+    return in;
+}
+
+void BM_evaluate_mapping_batch_observations(benchmark::State& state) {
+    const series& in = observation_inputs();
+    std::vector<double> hydro(POINT_COUNT);
+    std::vector<double> wet(POINT_COUNT);
+    for (auto _ : state) {
+        slantfac::evaluate_mapping_batch(POINT_COUNT, in.time.data(), 1, in.elevation.data(), 1,
+                                         in.latitude.data(), 1, in.height.data(), 1,
+                                         hydro.data(), wet.data());
+        benchmark::DoNotOptimize(hydro.data());
+        benchmark::DoNotOptimize(wet.data());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * POINT_COUNT));
+}
+
 }  // namespace
 
 BENCHMARK(BM_evaluate_mapping)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_literal_formulas)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_sin_plus_cos)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_evaluate_mapping_batch_varied)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_evaluate_mapping_batch_observations)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

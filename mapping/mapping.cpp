@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "timeconv/timeconv.hpp"
 
@@ -9,16 +10,26 @@ namespace slantfac {
 
 namespace {
 
-// The continued fraction for a given sine of the elevation, so that one
-// sine serves the three fractions and the height-correction slope of a call.
-inline double fraction_of_sine(double sine, double a, double b, double c) {
-    const double numerator = 1.0 + a / (1.0 + b / (1.0 + c));
-    const double denominator = sine + a / (sine + b / (sine + c));
-    return numerator / denominator;
+// A continued fraction with its numerator formed in advance: the numerator
+// depends on the coefficients alone, so one serves every elevation.
+struct prepared_fraction {
+    double numerator;
+    double a;
+    double b;
+    double c;
+};
+
+constexpr prepared_fraction prepare_fraction(double a, double b, double c) {
+    return {1.0 + a / (1.0 + b / (1.0 + c)), a, b, c};
 }
 
-// Numerator of the height-correction fraction: it has constant coefficients.
-constexpr double HEIGHT_NUMERATOR = 1.0 + A_HT / (1.0 + B_HT / (1.0 + C_HT));
+// The continued fraction for a given sine of the elevation, so that one
+// sine serves the three fractions and the height-correction slope.
+inline double evaluate_fraction(const prepared_fraction& f, double sine) {
+    return f.numerator / (sine + f.a / (sine + f.b / (sine + f.c)));
+}
+
+constexpr prepared_fraction HEIGHT_FRACTION = prepare_fraction(A_HT, B_HT, C_HT);
 
 // The nine coefficient series, in the order in which they are interpolated.
 enum coefficient : int {
@@ -161,8 +172,79 @@ double interp_latitude(const double* grid, const double* values, int count, doub
 }
 
 double continued_fraction(double elevation, double a, double b, double c) {
-    return fraction_of_sine(std::sin(elevation), a, b, c);
+    return evaluate_fraction(prepare_fraction(a, b, c), std::sin(elevation));
 }
+
+namespace {
+
+// The nine series interpolated at |latitude| (degrees).
+struct latitude_coefficients {
+    double value[COEFFICIENT_COUNT];
+};
+
+inline latitude_coefficients coefficients_at(double latitude) {
+    const double abs_latitude = latitude < 0.0 ? -latitude : latitude;
+    const latitude_interval at = locate_latitude(abs_latitude);
+    const coefficient_row& lower = COEFFICIENTS.row[at.lower];
+    const coefficient_row& upper = COEFFICIENTS.row[at.lower + 1];
+    const double lower_weight = 1.0 - at.weight;
+    latitude_coefficients interpolated;
+    for (int k = 0; k < COEFFICIENT_COUNT; ++k) {
+        interpolated.value[k] = lower_weight * lower.value[k] + upper.value[k] * at.weight;
+    }
+    return interpolated;
+}
+
+// The seasonal factor of the northern hemisphere at epoch t (MJD).
+inline double northern_season(double t) {
+    return std::cos(((t - season_reference(t)) * TWO_PI) / SEASON_DAYS);
+}
+
+// The seasonal factor at a latitude: the southern half-year shift negates
+// it for latitudes strictly below zero.
+inline double season_at(double northern, double latitude) {
+    return latitude < 0.0 ? -northern : northern;
+}
+
+inline prepared_fraction hydrostatic_fraction(const latitude_coefficients& k, double season) {
+    return prepare_fraction(k.value[AVG_A] - k.value[AMP_A] * season,
+                            k.value[AVG_B] - k.value[AMP_B] * season,
+                            k.value[AVG_C] - k.value[AMP_C] * season);
+}
+
+inline prepared_fraction wet_fraction(const latitude_coefficients& k) {
+    return prepare_fraction(k.value[WET_COEFF_A], k.value[WET_COEFF_B], k.value[WET_COEFF_C]);
+}
+
+// The hydrostatic result, with the height correction, at one elevation.
+inline double hydrostatic_result(const prepared_fraction& hydro, double sine, double height) {
+    const double height_slope = 1.0 / sine - evaluate_fraction(HEIGHT_FRACTION, sine);
+    return evaluate_fraction(hydro, sine) + (height_slope * height) / METRES_PER_KILOMETRE;
+}
+
+std::uint64_t bits_of(double value) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// What the batch evaluator keeps for one latitude: its coefficients and the
+// hydrostatic fraction of the last epoch seen there. Keys are bit patterns,
+// so a kept value is reused only for the very same input and every result
+// is the one the single-point evaluator gives.
+struct site_entry {
+    std::uint64_t latitude_bits;
+    std::uint64_t time_bits;
+    bool has_time;
+    latitude_coefficients coefficients;
+    prepared_fraction wet;
+    prepared_fraction hydro;
+};
+
+// Latitudes kept at once: a handful of sites observed together.
+constexpr int SITE_ENTRIES = 8;
+
+}  // namespace
 
 void evaluate_mapping(const double* time, const double* direction, const double* position,
                       double* hydrostatic_out, double* wet_out) {
@@ -171,32 +253,78 @@ void evaluate_mapping(const double* time, const double* direction, const double*
     const double latitude = position[0];
     const double height = position[2];
 
-    double season = std::cos(((t - season_reference(t)) * TWO_PI) / SEASON_DAYS);
-    if (latitude < 0.0) {
-        season = -season;
-    }
-    const double abs_latitude = latitude < 0.0 ? -latitude : latitude;
-
-    const latitude_interval at = locate_latitude(abs_latitude);
-    const coefficient_row& lower = COEFFICIENTS.row[at.lower];
-    const coefficient_row& upper = COEFFICIENTS.row[at.lower + 1];
-    const double lower_weight = 1.0 - at.weight;
-    double coeff[COEFFICIENT_COUNT];
-    for (int k = 0; k < COEFFICIENT_COUNT; ++k) {
-        coeff[k] = lower_weight * lower.value[k] + upper.value[k] * at.weight;
-    }
-
-    const double hydro_a = coeff[AVG_A] - coeff[AMP_A] * season;
-    const double hydro_b = coeff[AVG_B] - coeff[AMP_B] * season;
-    const double hydro_c = coeff[AVG_C] - coeff[AMP_C] * season;
-
+    const double season = season_at(northern_season(t), latitude);
+    const latitude_coefficients coefficients = coefficients_at(latitude);
     const double sine = std::sin(elevation);
-    const double height_slope =
-        1.0 / sine - HEIGHT_NUMERATOR / (sine + A_HT / (sine + B_HT / (sine + C_HT)));
+    *hydrostatic_out = hydrostatic_result(hydrostatic_fraction(coefficients, season), sine, height);
+    *wet_out = evaluate_fraction(wet_fraction(coefficients), sine);
+}
 
-    *hydrostatic_out = fraction_of_sine(sine, hydro_a, hydro_b, hydro_c) +
-                       (height_slope * height) / METRES_PER_KILOMETRE;
-    *wet_out = fraction_of_sine(sine, coeff[WET_COEFF_A], coeff[WET_COEFF_B], coeff[WET_COEFF_C]);
+void evaluate_mapping_batch(std::size_t count, const double* time, std::size_t time_stride,
+                            const double* elevation, std::size_t elevation_stride,
+                            const double* latitude, std::size_t latitude_stride,
+                            const double* height, std::size_t height_stride,
+                            double* hydrostatic_out, double* wet_out) {
+    site_entry sites[SITE_ENTRIES];
+    int sites_used = 0;
+    int next_replaced = 0;
+    int last_site = 0;
+    // The northern seasonal factor of the last epoch computed: in data
+    // ordered by time, points in a row share their epoch.
+    std::uint64_t season_time_bits = 0;
+    bool has_season = false;
+    double season = 0.0;
+
+    for (std::size_t k = 0; k < count; ++k) {
+        const double t = time[k * time_stride];
+        const double lat = latitude[k * latitude_stride];
+        const std::uint64_t lat_bits = bits_of(lat);
+
+        int found = -1;
+        if (sites_used > 0 && sites[last_site].latitude_bits == lat_bits) {
+            found = last_site;
+        } else {
+            for (int i = 0; i < sites_used; ++i) {
+                if (sites[i].latitude_bits == lat_bits) {
+                    found = i;
+                    break;
+                }
+            }
+        }
+        if (found < 0) {
+            if (sites_used < SITE_ENTRIES) {
+                found = sites_used++;
+            } else {
+                found = next_replaced;
+                next_replaced = (next_replaced + 1) % SITE_ENTRIES;
+            }
+            site_entry& fresh = sites[found];
+            fresh.latitude_bits = lat_bits;
+            fresh.has_time = false;
+            fresh.coefficients = coefficients_at(lat);
+            fresh.wet = wet_fraction(fresh.coefficients);
+        }
+        last_site = found;
+        site_entry& site = sites[found];
+
+        const std::uint64_t t_bits = bits_of(t);
+        if (!site.has_time || site.time_bits != t_bits) {
+            if (!has_season || season_time_bits != t_bits) {
+                season = northern_season(t);
+                season_time_bits = t_bits;
+                has_season = true;
+            }
+            site.hydro = hydrostatic_fraction(site.coefficients, season_at(season, lat));
+            site.time_bits = t_bits;
+            site.has_time = true;
+        }
+
+        const double sine = std::sin(elevation[k * elevation_stride]);
+        hydrostatic_out[k] = hydrostatic_result(site.hydro, sine, height[k * height_stride]);
+        if (wet_out != nullptr) {
+            wet_out[k] = evaluate_fraction(site.wet, sine);
+        }
+    }
 }
 
 }  // namespace slantfac

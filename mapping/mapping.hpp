@@ -17,6 +17,8 @@
 #ifndef SLANTFAC_MAPPING_MAPPING_HPP
 #define SLANTFAC_MAPPING_MAPPING_HPP
 
+#include <cstddef>
+
 namespace slantfac {
 
 /// Number of tabulation latitudes.
@@ -171,6 +173,42 @@ double season_reference(double time);
 ///    one, two and three readable doubles and two writable ones.
 void evaluate_mapping(const double* time, const double* direction, const double* position,
                       double* hydrostatic_out, double* wet_out);
+
+/// The mapping functions of evaluate_mapping for many points at once.
+///
+/// Given:
+///   count      number of points N.
+///   time       epochs, Modified Julian Dates (days): point k reads
+///              time[k x time_stride].
+///   elevation  elevation angles (radians), likewise with elevation_stride.
+///   latitude   geodetic latitudes (degrees, north positive), likewise.
+///   height     heights (metres), likewise.
+///   *_stride   distance between the values of consecutive points, in
+///              doubles: 1 for a contiguous series, 0 for one value that
+///              serves every point.
+/// Returned:
+///   hydrostatic_out  N doubles: the hydrostatic mapping functions with the
+///                    height correction.
+///   wet_out          null, or N doubles: the wet mapping functions. With a
+///                    null pointer they are not computed.
+///
+/// Notes:
+/// 1. Element k of each result is, to the bit, what evaluate_mapping gives
+///    for time[k x time_stride], elevation[k x elevation_stride],
+///    latitude[k x latitude_stride] and height[k x height_stride], including
+///    every special value; the results do not depend on the order of the
+///    points.
+/// 2. Work that depends only on the latitude, or on the latitude and the
+///    epoch, is kept for a few recent latitudes and reused for points with
+///    the very same input values (compared bit for bit), so data ordered by
+///    epoch with a handful of sites costs little more than one sine per
+///    point. Nothing is allocated.
+/// 3. The outputs must not overlap the inputs.
+void evaluate_mapping_batch(std::size_t count, const double* time, std::size_t time_stride,
+                            const double* elevation, std::size_t elevation_stride,
+                            const double* latitude, std::size_t latitude_stride,
+                            const double* height, std::size_t height_stride,
+                            double* hydrostatic_out, double* wet_out);
 
 }  // namespace slantfac
 
