@@ -1,6 +1,7 @@
 // The stand-in host's libmex.dll: calling a module's entry point and ending
 // the call when the module raises an error.
 #include <csetjmp>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
@@ -33,6 +34,15 @@ extern "C" {
 void mexErrMsgTxt(const char* message) {
     copy_text(error_message, sizeof error_message, message);
     error_identifier[0] = '\0';
+    end_call_with_error();
+}
+
+void mexErrMsgIdAndTxt(const char* identifier, const char* format, ...) {
+    std::va_list values;
+    va_start(values, format);
+    std::vsnprintf(error_message, sizeof error_message, format, values);
+    va_end(values);
+    copy_text(error_identifier, sizeof error_identifier, identifier);
     end_call_with_error();
 }
 

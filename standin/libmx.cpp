@@ -71,6 +71,10 @@ bool mxIsSparse(const mxArray* array) {
     return array->sparse;
 }
 
+bool mxIsComplex(const mxArray* array) {
+    return array->complex;
+}
+
 mxArray* mxCreateDoubleMatrix(mwSize m, mwSize n, mxComplexity complexity) {
     ++created_by_module;
     return standin_create_array(STANDIN_DOUBLE, false, complexity != mxREAL, m, n);

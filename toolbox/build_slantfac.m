@@ -1,12 +1,13 @@
 function build_slantfac (outdir)
-%BUILD_SLANTFAC Build the slantfac MEX function with this host's mex command.
-%   BUILD_SLANTFAC compiles slantfac from the C++ sources of this
-%   toolbox and puts the module, named with the host's MEX extension
-%   (mexext), into the folder that holds this file and the help file
-%   slantfac.m. It can be called from any working directory.
+%BUILD_SLANTFAC Build the slantfac MEX functions with this host's mex command.
+%   BUILD_SLANTFAC compiles slantfac and slantfac_batch from the C++
+%   sources of this toolbox and puts the modules, named with the host's MEX
+%   extension (mexext), into the folder that holds this file and the help
+%   files slantfac.m and slantfac_batch.m. It can be called from any
+%   working directory.
 %
-%   BUILD_SLANTFAC(OUTDIR) puts the module into OUTDIR instead, creating the
-%   folder if needed, and copies the help file beside it.
+%   BUILD_SLANTFAC(OUTDIR) puts the modules into OUTDIR instead, creating
+%   the folder if needed, and copies the help files beside them.
 %
 %   In MATLAB, a C++ compiler must be set up for mex (mex -setup C++). In
 %   GNU Octave, mex uses mkoctfile (Debian and Ubuntu: package octave-dev).
@@ -18,7 +19,7 @@ function build_slantfac (outdir)
 %     build_slantfac                    % then: addpath of this folder
 %     build_slantfac(tempname)          % a scratch build
 %
-%   See also SLANTFAC, MEX.
+%   See also SLANTFAC, SLANTFAC_BATCH, MEX.
 
   here = fileparts (mfilename ('fullpath'));
   root = fileparts (here);
@@ -32,7 +33,8 @@ function build_slantfac (outdir)
   core = {fullfile(root, 'timeconv', 'timeconv.cpp'), ...
           fullfile(root, 'mapping', 'mapping.cpp')};
   % Each module: its name and its gateway source.
-  modules = {'slantfac', fullfile(root, 'gateway', 'slantfac_mex.cpp')};
+  modules = {'slantfac', fullfile(root, 'gateway', 'slantfac_mex.cpp')
+             'slantfac_batch', fullfile(root, 'gateway', 'slantfac_batch_mex.cpp')};
   include = ['-I' root];
 
   for k = 1:size (modules, 1)

@@ -36,11 +36,14 @@ size_t mxGetN(const mxArray* array);  /* number of columns (product of all but t
 double* mxGetPr(const mxArray* array);  /* the real double data, column-major */
 bool mxIsDouble(const mxArray* array);  /* class double, real or complex */
 bool mxIsSparse(const mxArray* array);
+bool mxIsComplex(const mxArray* array);
 mxArray* mxCreateDoubleMatrix(mwSize m, mwSize n, mxComplexity complexity); /* zero-filled */
 
-/* libmex: interaction with the host. Raises an error in the host with the
- * given text; ends the MEX call and does not return to the caller. */
+/* libmex: interaction with the host. Both raise an error in the host, the
+ * second with a message identifier and a printf-style text; they end the
+ * MEX call and do not return to the caller. */
 void mexErrMsgTxt(const char* message);
+void mexErrMsgIdAndTxt(const char* identifier, const char* format, ...);
 
 /* The module's entry point, called by the host. */
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);

@@ -58,7 +58,7 @@ points observation_like(std::uint64_t seed) {
     for (double v : specials) {
         for (std::vector<double>* series : {&p.time, &p.elevation, &p.latitude, &p.height}) {
             for (int repeat = 0; repeat < 2; ++repeat) {
-                const std::size_t k = rng() % p.size();
+                const auto k = static_cast<std::size_t>(rng() % p.size());
                 (*series)[k] = v;
             }
         }

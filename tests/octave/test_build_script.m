@@ -1,4 +1,4 @@
-% build_slantfac builds a working module, with its help file, into a
+% build_slantfac builds working modules, with their help files, into a
 % folder of the caller's choice, from any working directory.
 
 toolbox = fileparts (which ("build_slantfac"));
@@ -9,8 +9,10 @@ cd (tempdir ());
 unwind_protect
   build_slantfac (outdir);
   module = fullfile (outdir, ["slantfac." mexext()]);
-  assert (exist (module, "file") == 3, "no MEX file at %s", module);
-  assert (exist (fullfile (outdir, "slantfac.m"), "file") == 2, "help file not copied");
+  for name = {"slantfac", "slantfac_batch"}
+    assert (exist (fullfile (outdir, [name{1} "." mexext()]), "file") == 3, "no MEX file for %s", name{1});
+    assert (exist (fullfile (outdir, [name{1} ".m"]), "file") == 2, "help file %s.m not copied", name{1});
+  end
 
   % The reference results come from the module built by CMake; take them
   % before the new folder shadows it.
@@ -20,6 +22,8 @@ unwind_protect
   for k = 1:rows (points)
     [want(k, 1), want(k, 2)] = slantfac (points(k, 1), [0 points(k, 2)], [points(k, 3) 0 points(k, 4)]);
   end
+  batch_args = {points(:, 1), [zeros(rows (points), 1), points(:, 2)], ...
+                [points(:, 3), zeros(rows (points), 1), points(:, 4)]};
 
   addpath (outdir);
   unwind_protect
@@ -29,6 +33,10 @@ unwind_protect
       assert (isequal ([h w], want(k, :)), "point %d differs from the CMake build", k);
     end
     expect_argin_error (@() slantfac (1, 2), "built module, two inputs");
+    assert (strcmp (which ("slantfac_batch"), fullfile (outdir, ["slantfac_batch." mexext()])),
+            "slantfac_batch resolves to %s", which ("slantfac_batch"));
+    [h, w] = slantfac_batch (batch_args{:});
+    assert (isequal ([h w], want), "slantfac_batch of the built folder differs");
     text = evalc ("help slantfac");
     assert (! isempty (strfind (text, "argin error")) && ! isempty (strfind (text, "Example")),
             "help slantfac does not show the help file");

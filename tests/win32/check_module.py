@@ -15,11 +15,11 @@ IMAGE_FILE_DLL = 0x2000
 RT_STRING = 6
 LANG_EN_US = 1033
 
-# The host functions the gateway calls, by DLL.
+# The host functions the gateways may call, by DLL.
 HOST_IMPORTS = {
-    "libmx.dll": {"mxGetM", "mxGetN", "mxGetPr", "mxIsDouble", "mxIsSparse",
+    "libmx.dll": {"mxGetM", "mxGetN", "mxGetPr", "mxIsDouble", "mxIsSparse", "mxIsComplex",
                   "mxCreateDoubleMatrix"},
-    "libmex.dll": {"mexErrMsgTxt"},
+    "libmex.dll": {"mexErrMsgTxt", "mexErrMsgIdAndTxt"},
 }
 SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll"}
 

@@ -1,0 +1,53 @@
+%SLANTFAC_BATCH Niell (1996) mapping functions for many points in one call.
+%   HYDRO = SLANTFAC_BATCH(T, AZEL, POS) returns the hydrostatic mapping
+%   function, with Niell's height correction, for N points at once.
+%
+%   [HYDRO, WET] = SLANTFAC_BATCH(T, AZEL, POS) also returns the wet
+%   mapping function (computed only when asked for).
+%
+%   Inputs, each a full, real double array:
+%     T     N epochs as Modified Julian Dates, in days (the fraction is the
+%           time of day), as a vector (Nx1 or 1xN).
+%     AZEL  Nx2 array of [azimuth elevation] rows, in radians; only the
+%           elevation column is read.
+%     POS   Nx3 array of [latitude longitude height] rows: geodetic
+%           latitude in degrees (north positive), longitude (not read),
+%           height in metres.
+%   Any of the three may instead hold a single point (one epoch, one row)
+%   that applies to all N points, for example one site observed at many
+%   epochs and elevations.
+%
+%   Outputs:
+%     HYDRO  Nx1 double column of hydrostatic mapping functions.
+%     WET    Nx1 double column of wet mapping functions.
+%   With N = 0 both are 0x1.
+%
+%   Element k of each output is exactly (to the last bit) what
+%   SLANTFAC(T(k), AZEL(k,:), POS(k,:)) gives, whatever the order of the
+%   points. Epochs in time order with a handful of sites are the fastest
+%   case: work that depends only on the site and the epoch is shared
+%   between the points that have the very same values.
+%
+%   Errors, each with its message identifier:
+%     slantfac_batch:nargin       not exactly three inputs
+%     slantfac_batch:nargout      more than two outputs
+%     slantfac_batch:notDouble    an input is not a double array
+%     slantfac_batch:sparse       an input is sparse
+%     slantfac_batch:complex      an input is complex
+%     slantfac_batch:tShape       T is a matrix, not a vector
+%     slantfac_batch:azelColumns  AZEL does not have two columns
+%     slantfac_batch:posColumns   POS does not have three columns
+%     slantfac_batch:rows         an input holds neither N points nor 1
+%   The message names the argument, the rule and the size received.
+%
+%   Example:
+%     t = 60310 + (0:29)' * 30 / 86400;        % 15 minutes of 30 s epochs
+%     el = linspace(5, 90, 30)' * pi / 180;
+%     [hydro, wet] = slantfac_batch(t, [zeros(30, 1), el], [49.145 12.878 666]);
+%     slant = hydro * 2.3 + wet * 0.1;          % zenith delays 2.3 m and 0.1 m
+%
+%   Reference: A. E. Niell (1996), Global mapping functions for the
+%   atmosphere delay at radio wavelengths, J. Geophys. Res. 101(B2),
+%   3227-3246.
+%
+%   See also SLANTFAC, BUILD_SLANTFAC.
