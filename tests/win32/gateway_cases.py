@@ -2,27 +2,16 @@
 
 Usage: gateway_cases.py HOST MODULE
 Runs HOST MODULE (under Wine, through the emulator given in the
-environment variable SLANTFAC_EMULATOR, if any) with one call per case on
-standard input, and checks each reply: failures give "argin error" and
+environment variable SLANTFAC_EMULATOR, if any) with one call per case,
+and checks each reply: failures give "argin error" and
 create nothing; one output when nlhs is 0 or 1, two when 2; wide azel/pos
 are read at the stated linear indices; the worked examples to nine digits
 and the zenith exactly.
 """
 import math
-import os
-import struct
-import subprocess
 import sys
 
-
-def arg(values, rows=1, cols=None, kind="double"):
-    """An argument in the host's notation: a rows x cols array of `kind`."""
-    values = list(values)
-    cols = cols if cols is not None else max(len(values), 1) // rows
-    text = f"{kind}:{rows}x{cols}"
-    if values:
-        text += "=" + ",".join(repr(float(v)) for v in values)
-    return text
+from mexhost_client import arg, run_host
 
 
 T = arg([51544.5])
@@ -59,29 +48,6 @@ WORKED = [  # t, elevation, latitude, height, hydrostatic, wet
     (51571, 0.17453292519943295, 80, 0, 5.56441657, 5.65168888),
     (51753.625, 0.17453292519943295, 80, 0, 5.55206192, 5.65168888),
 ]
-
-
-def parse(reply):
-    """(status, created, identifier, message, outputs) of one reply line;
-    outputs maps a slot to None (unset) or its (rows, cols, values)."""
-    head, _, rest = reply.partition(" created=")
-    created, _, rest = rest.partition(" ")
-    identifier = message = ""
-    if head == "error":
-        identifier, _, rest = rest.removeprefix("id=").partition(" message=")
-        message, _, rest = rest.partition(" out0=")
-        rest = "out0=" + rest
-    outputs = {}
-    for item in rest.split():
-        slot, _, value = item.partition("=")
-        if value == "unset":
-            outputs[int(slot[3:])] = None
-            continue
-        shape, _, data = value.partition(":")
-        rows, cols = map(int, shape.split("x"))
-        values = [struct.unpack("<d", bytes.fromhex(h)[::-1])[0] for h in data.split(",") if h]
-        outputs[int(slot[3:])] = (rows, cols, values)
-    return head, int(created), identifier, message, outputs
 
 
 class Checker:
@@ -174,19 +140,10 @@ def main(host, module):
                  f"horizon: got {values}")
     call("horizon", 2, [arg([51571.0]), arg([0.0, 0.0]), arg([45.0, 0.0, 100.0])], horizon)
 
-    emulator = os.environ.get("SLANTFAC_EMULATOR")
-    command = ([emulator] if emulator else []) + [host, module]
-    stdin = "".join(f"{nlhs} {' '.join(args)}\n" for _, nlhs, args, _ in calls)
-    result = subprocess.run(command, input=stdin, capture_output=True, text=True, timeout=300)
-    replies = result.stdout.splitlines()
     checker = Checker()
-    checker.expect(result.returncode == 0, f"host exited with {result.returncode}: {result.stderr}")
-    checker.expect(len(replies) == len(calls), f"{len(replies)} replies to {len(calls)} calls")
+    replies = run_host(host, module, [(nlhs, args) for _, nlhs, args, _ in calls])
     for (name, _, _, check), reply in zip(calls, replies):
-        try:
-            check(parse(reply), checker)
-        except (ValueError, KeyError, IndexError) as error:
-            checker.expect(False, f"{name}: unreadable reply {reply!r} ({error})")
+        check(reply, checker)
     for fault in checker.faults:
         print("FAULT:", fault)
     print(f"{len(calls)} calls, {checker.checked} checks, {len(checker.faults)} faults")

@@ -1,0 +1,61 @@
+"""Talking to the stand-in MEX host (mexhost.exe) from the test drivers."""
+import os
+import struct
+import subprocess
+
+
+def arg(values, rows=1, cols=None, kind="double"):
+    """An argument in the host's notation: a rows x cols array of `kind`,
+    its real data filled column-major from `values`."""
+    values = list(values)
+    if cols is None:
+        cols = max(len(values), 1) // rows if rows else 0
+    text = f"{kind}:{rows}x{cols}"
+    if values:
+        text += "=" + ",".join(repr(float(v)) for v in values)
+    return text
+
+
+def parse(reply):
+    """A reply line as (status, created, identifier, message, outputs):
+    outputs maps each slot to None (unset) or (rows, cols, values)."""
+    head, _, rest = reply.partition(" created=")
+    created, _, rest = rest.partition(" ")
+    identifier = message = ""
+    if head == "error":
+        identifier, _, rest = rest.removeprefix("id=").partition(" message=")
+        message, _, rest = rest.partition(" out0=")
+        rest = "out0=" + rest
+    outputs = {}
+    for item in rest.split():
+        slot, _, value = item.partition("=")
+        if value == "unset":
+            outputs[int(slot[3:])] = None
+            continue
+        shape, _, data = value.partition(":")
+        rows, cols = map(int, shape.split("x"))
+        values = [struct.unpack(">d", bytes.fromhex(h))[0] for h in data.split(",") if h]
+        outputs[int(slot[3:])] = (rows, cols, values)
+    return head, int(created), identifier, message, outputs
+
+
+def run_host(host, module, calls):
+    """Makes the calls, each (nlhs, [arguments]), in one host process (under
+    the emulator named by SLANTFAC_EMULATOR, if set). Returns the parsed
+    replies, one per call; raises RuntimeError when the host fails."""
+    emulator = os.environ.get("SLANTFAC_EMULATOR")
+    command = ([emulator] if emulator else []) + [host, module]
+    stdin = "".join(f"{nlhs} {' '.join(args)}\n" for nlhs, args in calls)
+    result = subprocess.run(command, input=stdin, capture_output=True, text=True, timeout=600)
+    replies = result.stdout.splitlines()
+    if result.returncode != 0 or len(replies) != len(calls):
+        raise RuntimeError(f"host exited with {result.returncode} after {len(replies)} of "
+                           f"{len(calls)} replies: {result.stderr.strip()}")
+    return [parse(reply) for reply in replies]
+
+
+def bits(value):
+    """A double's bit pattern, with every NaN counted as one."""
+    if value != value:
+        return "nan"
+    return struct.pack(">d", value).hex()
