@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "mapping/mapping.hpp"
+#include "result_bits.hpp"
 
 namespace {
 
@@ -18,15 +19,6 @@ using slantfac::evaluate_mapping_batch;
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double INF = std::numeric_limits<double>::infinity();
-
-std::uint64_t bits(double v) {
-    if (std::isnan(v)) {
-        return 0x7ff8000000000000ULL;
-    }
-    std::uint64_t u;
-    std::memcpy(&u, &v, sizeof u);
-    return u;
-}
 
 struct points {
     std::vector<double> time, elevation, latitude, height;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "reference/literal_mapping.hpp"
+#include "result_bits.hpp"
 
 namespace {
 
@@ -31,17 +32,6 @@ mapping_result evaluate(double t, double elevation, double latitude, double heig
     mapping_result r{NaN, NaN};
     evaluate_mapping(&t, direction, position, &r.hydro, &r.wet);
     return r;
-}
-
-// Bits of a result; all NaNs count as one value, since IEEE arithmetic does
-// not fix which NaN an operation propagates.
-std::uint64_t bits(double v) {
-    if (std::isnan(v)) {
-        return 0x7ff8000000000000ULL;
-    }
-    std::uint64_t u;
-    std::memcpy(&u, &v, sizeof u);
-    return u;
 }
 
 // Half a unit in the ninth significant digit of `printed`.
