@@ -34,8 +34,8 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
         mexErrMsgTxt("argin error");
         return;  // not reached: the host ends the call
     }
-    // Element 0 is the epoch (MJD); elements 1 and 0, 2 of the others are
-    // the elevation (rad) and the latitude (deg) and height (m).
+    // The evaluator reads t(1), the epoch (MJD); azel(2), the elevation
+    // (rad); pos(1) and pos(3), the latitude (deg) and height (m).
     const double* time = mxGetPr(prhs[0]);
     const double* direction = mxGetPr(prhs[1]);
     const double* position = mxGetPr(prhs[2]);

@@ -85,8 +85,9 @@ inline constexpr double METRES_PER_KILOMETRE = 1000.0;
 /// 1. There is no extrapolation. An x exactly on an interior grid point
 ///    selects the interval that starts there (r = 0) and returns that
 ///    point's value; +0 and -0 compare alike.
-/// 2. A NaN x passes both end tests; the interval search then stops at the
-///    last interval without reading past the grid, and the result is NaN.
+/// 2. A NaN x passes both end tests and, every comparison with NaN being
+///    false, selects the first interval; the result is NaN and nothing past
+///    the grid is read.
 double interp_latitude(const double* grid, const double* values, int count, double x);
 
 /// Normalised three-term continued fraction in the sine of the elevation.
