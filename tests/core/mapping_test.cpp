@@ -58,13 +58,13 @@ TEST(InterpLatitude, ClampsInterpolatesAndSelectsTheIntervalStartingAtANode) {
 }
 
 // On the tables: 37.5 degrees lies halfway, so every series gives the mean
-// of its 30 and 45 degree values.
+// of its 30 and 45 degree values (halving is exact, so the mean is exact
+// too).
 TEST(InterpLatitude, MidpointOfTheTablesIsTheMean) {
-    for (const double* series : {HYDRO_AVG_A, HYDRO_AMP_C, WET_B, WET_C}) {
+    for (const double* series : {HYDRO_AVG_A, HYDRO_AVG_B, HYDRO_AVG_C, HYDRO_AMP_A, HYDRO_AMP_B,
+                                 HYDRO_AMP_C, WET_A, WET_B, WET_C}) {
         EXPECT_EQ(interp_latitude(LATITUDE_GRID, series, LATITUDE_COUNT, 37.5),
-                  0.5 * series[1] + series[2] * 0.5);
-        EXPECT_DOUBLE_EQ(interp_latitude(LATITUDE_GRID, series, LATITUDE_COUNT, 37.5),
-                         (series[1] + series[2]) / 2.0);
+                  (series[1] + series[2]) / 2.0);
     }
 }
 
