@@ -35,6 +35,16 @@ for k = 1:rows (bad)
   expect_argin_error (bad{k, 2}, bad{k, 1});
 end
 
+% A refused call is an ordinary error and assigns nothing.
+h = "untouched";
+w = "untouched";
+try
+  [h, w] = slantfac (t, azel', pos);
+catch err
+  assert (strcmp (err.message, "slantfac: argin error"), err.message);
+end
+assert (strcmp (h, "untouched") && strcmp (w, "untouched"), "a refused call assigned its outputs");
+
 % Accepted shapes, read by linear index: the elevation of a 1x4 azel is
 % its second element; a 2x3 pos gives pos(1,1) as the latitude and pos(1,2)
 % (linear index 3) as the height.
