@@ -78,11 +78,22 @@ struct latitude_interval {
     double weight;
 };
 
+// The interval of an ascending grid of `count` points that holds x, for x
+// strictly inside the grid (or NaN): found by a linear scan from the
+// bottom, never past the last interval, with the weight r of its upper end.
+inline latitude_interval interior_interval(const double* grid, int count, double x) {
+    int i = 0;
+    while (i < count - 2 && grid[i + 1] <= x) {
+        ++i;
+    }
+    return {i, (x - grid[i]) / (grid[i + 1] - grid[i])};
+}
+
 // The interval and weight with which interp_latitude would interpolate any
-// series at x. The clamped ends are expressed as the weights 0 and 1 of the
-// outer intervals: with the tables' finite, non-negative values, (1 - 0) v0 +
-// v1 0 is exactly v0 and (1 - 1) v3 + v4 1 exactly v4, so every series can
-// go through the same arithmetic.
+// series of the tables at x. The clamped ends are expressed as the weights 0
+// and 1 of the outer intervals: with the tables' finite, non-negative values,
+// (1 - 0) v0 + v1 0 is exactly v0 and (1 - 1) v3 + v4 1 exactly v4, so every
+// series can go through the same arithmetic.
 inline latitude_interval locate_latitude(double x) {
     constexpr int last = LATITUDE_COUNT - 1;
     if (x <= LATITUDE_GRID[0]) {
@@ -91,11 +102,7 @@ inline latitude_interval locate_latitude(double x) {
     if (x >= LATITUDE_GRID[last]) {
         return {last - 1, 1.0};
     }
-    int i = 0;
-    while (i < last - 1 && LATITUDE_GRID[i + 1] <= x) {
-        ++i;
-    }
-    return {i, (x - LATITUDE_GRID[i]) / (LATITUDE_GRID[i + 1] - LATITUDE_GRID[i])};
+    return interior_interval(LATITUDE_GRID, LATITUDE_COUNT, x);
 }
 
 // Floor division of whole numbers, towards minus infinity.
@@ -163,12 +170,8 @@ double interp_latitude(const double* grid, const double* values, int count, doub
     if (x >= grid[count - 1]) {
         return values[count - 1];
     }
-    int i = 0;
-    while (i < count - 2 && grid[i + 1] <= x) {
-        ++i;
-    }
-    const double r = (x - grid[i]) / (grid[i + 1] - grid[i]);
-    return (1.0 - r) * values[i] + values[i + 1] * r;
+    const latitude_interval at = interior_interval(grid, count, x);
+    return (1.0 - at.weight) * values[at.lower] + values[at.lower + 1] * at.weight;
 }
 
 double continued_fraction(double elevation, double a, double b, double c) {
