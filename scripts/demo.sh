@@ -4,11 +4,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/lib/packages.sh"
+source "$root/scripts/lib/octave.sh"
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${OCTAVE_PACKAGES[@]}"
-cd "$root"
-export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
-cmake --preset octave >/dev/null
-cmake --build --preset octave >/dev/null
-octave-cli --norc --no-history --quiet --eval \
-    "addpath('$root/build/octave/octave'); run('$root/examples/slantfac_demo.m')"
+build_octave_modules
+run_with_modules "run('$root/examples/slantfac_demo.m')"

@@ -5,12 +5,9 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/lib/packages.sh"
+source "$root/scripts/lib/octave.sh"
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${OCTAVE_PACKAGES[@]}" gnuplot-nox fonts-freefont-otf
-cd "$root"
-export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
-cmake --preset octave >/dev/null
-cmake --build --preset octave >/dev/null
-mkdir -p docs
-octave-cli --norc --no-history --quiet --eval \
-    "addpath('$root/build/octave/octave'); output = '$root/docs/slantfac-mapping-functions.png'; run('$root/examples/slantfac_figure.m')"
+build_octave_modules
+mkdir -p "$root/docs"
+run_with_modules "output = '$root/docs/slantfac-mapping-functions.png'; run('$root/examples/slantfac_figure.m')"
