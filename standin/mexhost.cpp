@@ -82,7 +82,7 @@ mxArray* parse_argument(const std::string& text) {
         std::stringstream values(rest + 1);
         std::string value;
         for (std::size_t k = 0; std::getline(values, value, ','); ++k) {
-            if (data == nullptr || k >= (m * n > 0 ? std::size_t{m} * n : 1)) {
+            if (data == nullptr || k >= std::size_t{m} * n) {
                 standin_destroy_array(array);
                 return nullptr;
             }
