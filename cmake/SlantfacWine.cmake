@@ -1,0 +1,27 @@
+# Running the cross-built Windows test programs under Wine.
+
+# Wine keeps its state in a prefix of the build tree's own; the first test
+# creates it, and every test that runs a Windows program waits for that.
+set(SLANTFAC_WINE_ENVIRONMENT
+    "WINEPREFIX=${PROJECT_BINARY_DIR}/wineprefix"
+    "WINEDEBUG=-all"
+    "WINEDLLOVERRIDES=mscoree,mshtml="
+    "DISPLAY=")
+if(NOT SLANTFAC_WINE)
+    message(FATAL_ERROR "Wine was not found: the Windows tests run under it "
+        "(apt-get install wine wine32:i386, after dpkg --add-architecture i386).")
+endif()
+find_program(SLANTFAC_WINEBOOT NAMES wineboot REQUIRED)
+add_test(NAME wine_prefix COMMAND ${SLANTFAC_WINEBOOT} --init)
+set_tests_properties(wine_prefix PROPERTIES
+    ENVIRONMENT "${SLANTFAC_WINE_ENVIRONMENT}"
+    FIXTURES_SETUP wine)
+
+# slantfac_emulated_test(TEST [VAR=VALUE...]): TEST runs Windows programs
+# under Wine, with the given variables set besides Wine's own.
+function(slantfac_emulated_test test)
+    set_tests_properties(${test} PROPERTIES
+        ENVIRONMENT "${SLANTFAC_WINE_ENVIRONMENT};${ARGN}"
+        FIXTURES_REQUIRED wine
+        LABELS win32)
+endfunction()
