@@ -90,25 +90,15 @@ bool check_arguments(int nlhs, int nrhs, const mxArray* prhs[], unsigned long lo
     counts[0] = rows_of(t) * columns_of(t);
     counts[1] = rows_of(azel);
     counts[2] = rows_of(pos);
-    // N is the largest count, or 0 when an argument holds no point at all.
-    *n = 0;
+    // N comes from the first argument that holds no point at all (N = 0),
+    // else from the one with the most points.
     int source = 0;
-    bool empty = false;
-    for (int k = 0; k < 3; ++k) {
-        empty = empty || counts[k] == 0;
-        if (counts[k] > *n) {
-            *n = counts[k];
+    for (int k = 1; k < 3; ++k) {
+        if (counts[source] != 0 && (counts[k] == 0 || counts[k] > counts[source])) {
             source = k;
         }
     }
-    if (empty) {
-        *n = 0;
-        for (int k = 0; k < 3; ++k) {
-            if (counts[k] == 0) {
-                source = k;
-            }
-        }
-    }
+    *n = counts[source];
     for (int k = 0; k < 3; ++k) {
         if (counts[k] != *n && counts[k] != 1) {
             const mxArray* a = prhs[k];
