@@ -10,8 +10,8 @@
 #include <random>
 #include <vector>
 
-#include "mapping/mapping.hpp"
-#include "reference/literal_mapping.hpp"
+#include <slantfac/mapping.hpp>
+#include "literal_mapping.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
 # cmake --install: the core's headers, its static library and a CMake
 # package, so that another project can find_package(slantfac) and link
-# slantfac::core. Headers keep their folders (mapping/mapping.hpp,
-# timeconv/timeconv.hpp) under include/slantfac.
+# slantfac::core. The public headers go to include/slantfac/, where they are
+# included as <slantfac/...> just as from the source tree.
 
 include(CMakePackageConfigHelpers)
 
@@ -9,10 +9,8 @@ set(SLANTFAC_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/slantfac")
 
 install(TARGETS slantfac_core EXPORT slantfacTargets
     ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}")
-install(FILES "${PROJECT_SOURCE_DIR}/mapping/mapping.hpp"
-    DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/slantfac/mapping")
-install(FILES "${PROJECT_SOURCE_DIR}/timeconv/timeconv.hpp"
-    DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/slantfac/timeconv")
+install(FILES ${SLANTFAC_PUBLIC_HEADERS}
+    DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/slantfac")
 install(EXPORT slantfacTargets
     NAMESPACE slantfac::
     DESTINATION "${SLANTFAC_INSTALL_CMAKEDIR}")

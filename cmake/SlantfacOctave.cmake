@@ -39,13 +39,13 @@ message(STATUS "Octave: ${SLANTFAC_OCTAVE}, headers in ${SLANTFAC_OCTAVE_INCLUDE
 # Where the Octave MEX functions and their help files are put together.
 set(SLANTFAC_OCTAVE_DIR "${CMAKE_BINARY_DIR}/octave")
 
-# slantfac_add_octave_mex(NAME SOURCES... [HELP file.m]): NAME.mex in
-# SLANTFAC_OCTAVE_DIR, linked with the core library, with its help file
-# copied beside it.
-function(slantfac_add_octave_mex name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "HELP" "")
-    set(target ${name}_octave_mex)
-    add_library(${target} MODULE ${arg_UNPARSED_ARGUMENTS})
+# slantfac_add_octave_mex(NAME SOURCE HELP): NAME.mex in SLANTFAC_OCTAVE_DIR
+# (target NAME_octave), linked with the core library, with its help file
+# copied beside it; HELP may be empty for a module without one (the
+# benchmark's).
+function(slantfac_add_octave_mex name source help)
+    set(target ${name}_octave)
+    add_library(${target} MODULE "${source}")
     set_target_properties(${target} PROPERTIES
         OUTPUT_NAME ${name}
         PREFIX ""
@@ -55,9 +55,9 @@ function(slantfac_add_octave_mex name)
     target_link_libraries(${target} PRIVATE slantfac::core)
     target_link_options(${target} PRIVATE -Wl,-Bsymbolic)
     slantfac_warnings(${target})
-    if(arg_HELP)
+    if(help)
         add_custom_command(TARGET ${target} POST_BUILD
-            COMMAND ${CMAKE_COMMAND} -E copy_if_different "${arg_HELP}" "${SLANTFAC_OCTAVE_DIR}/"
+            COMMAND ${CMAKE_COMMAND} -E copy_if_different "${help}" "${SLANTFAC_OCTAVE_DIR}/"
             VERBATIM)
     endif()
 endfunction()

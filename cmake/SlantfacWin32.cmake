@@ -3,24 +3,30 @@
 enable_language(RC)
 add_subdirectory(${PROJECT_SOURCE_DIR}/mexapi ${PROJECT_BINARY_DIR}/mexapi)
 
-# Modules, the stand-in host and the test programs share one folder, so that
-# Windows finds the host DLLs beside the program that loads a module.
-set(CMAKE_RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/bin")
-set(CMAKE_LIBRARY_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/bin")
+# Modules, their help files, the stand-in host and its libraries share one
+# folder, so that Windows finds the host DLLs beside the program that loads
+# a module. Each target is put there by its own properties: nothing global
+# is set, so that a project including this tree keeps its own layout.
+set(SLANTFAC_WIN32_BIN_DIR "${PROJECT_BINARY_DIR}/bin")
 
-# slantfac_add_win32_mex(NAME SOURCES...): NAME.mexw32, a DLL that exports
-# mexFunction alone, imports the host's libmx.dll and libmex.dll, and
-# carries the MEX version resource.
-function(slantfac_add_win32_mex name)
+# slantfac_add_mexw32_mex(NAME SOURCE HELP): NAME.mexw32 (target
+# NAME_mexw32), a DLL that exports mexFunction alone, imports the host's
+# libmx.dll and libmex.dll, and carries the MEX version resource; the help
+# file is copied beside it.
+function(slantfac_add_mexw32_mex name source help)
     set(target ${name}_mexw32)
-    add_library(${target} MODULE ${ARGN}
+    add_library(${target} MODULE "${source}"
         "${SLANTFAC_MEXAPI_WIN32_DIR}/mexversion.rc"
         "${SLANTFAC_MEXAPI_WIN32_DIR}/mexfunction.def")
     set_target_properties(${target} PROPERTIES
         OUTPUT_NAME ${name}
         PREFIX ""
-        SUFFIX ".mexw32")
+        SUFFIX ".mexw32"
+        LIBRARY_OUTPUT_DIRECTORY "${SLANTFAC_WIN32_BIN_DIR}")
     target_include_directories(${target} PRIVATE "${SLANTFAC_MEXAPI_INCLUDE_DIR}")
     target_link_libraries(${target} PRIVATE slantfac::core slantfac_host_libmx slantfac_host_libmex)
     slantfac_warnings(${target})
+    add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different "${help}" "${SLANTFAC_WIN32_BIN_DIR}/"
+        VERBATIM)
 endfunction()

@@ -9,7 +9,7 @@
 // an identifier slantfac_batch:*.
 #include <cstdio>
 
-#include "mapping/mapping.hpp"
+#include <slantfac/mapping.hpp>
 #include "mex.h"
 
 namespace {
@@ -130,16 +130,16 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
         return;
     }
     // An argument with one point repeats it (stride 0). Columns are
-    // contiguous: the elevation is column 2 of azel, latitude and height
-    // columns 1 and 3 of pos.
+    // contiguous, so a quantity's column starts at its slot times the rows.
     auto stride = [](unsigned long long count) -> std::size_t { return count == 1 ? 0 : 1; };
     const double* time = mxGetPr(prhs[0]);
     const double* azel = mxGetPr(prhs[1]);
     const double* pos = mxGetPr(prhs[2]);
     const auto azel_rows = static_cast<std::size_t>(counts[1]);
     const auto pos_rows = static_cast<std::size_t>(counts[2]);
-    slantfac::evaluate_mapping_batch(points, time, stride(counts[0]), azel + azel_rows,
-                                     stride(counts[1]), pos, stride(counts[2]),
-                                     pos + 2 * pos_rows, stride(counts[2]), mxGetPr(plhs[0]),
-                                     wet);
+    slantfac::evaluate_mapping_batch(
+        points, time, stride(counts[0]), azel + slantfac::AZEL_ELEVATION * azel_rows,
+        stride(counts[1]), pos + slantfac::POS_LATITUDE * pos_rows, stride(counts[2]),
+        pos + slantfac::POS_HEIGHT * pos_rows, stride(counts[2]), mxGetPr(plhs[0]), wet,
+        slantfac::threads_from_environment());
 }

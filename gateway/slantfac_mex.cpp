@@ -4,7 +4,7 @@
 // the data pointers to the mapping-function evaluator. Written against the
 // published MEX interface only, so that the same source builds against
 // MATLAB's, Octave's or the project's own minimal mex.h.
-#include "mapping/mapping.hpp"
+#include <slantfac/mapping.hpp>
 #include "mex.h"
 
 namespace {
@@ -35,7 +35,8 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
         return;  // not reached: the host ends the call
     }
     // The evaluator reads t(1), the epoch (MJD); azel(2), the elevation
-    // (rad); pos(1) and pos(3), the latitude (deg) and height (m).
+    // (rad); pos(1) and pos(3), the latitude (deg) and height (m): the slots
+    // TIME_EPOCH, AZEL_ELEVATION, POS_LATITUDE and POS_HEIGHT.
     const double* time = mxGetPr(prhs[0]);
     const double* direction = mxGetPr(prhs[1]);
     const double* position = mxGetPr(prhs[2]);

@@ -1,47 +1,22 @@
-#include "timeconv/timeconv.hpp"
+#include <slantfac/timeconv.hpp>
 
 #include <cmath>
 
+#include "timeconv/calendar_constants.hpp"
+
 namespace slantfac {
 
-namespace {
-
-// MJD + 2400000.5 is the Julian Date and a further 0.5 starts days at
-// midnight; 68569 more give the day count from which the century, year and
-// month are split off (the Fliegel and Van Flandern decomposition, whose
-// years start on 1 March).
-constexpr double MJD_SHIFT = 2468570.0;
-
-constexpr double SECONDS_PER_DAY = 86400.0;
-constexpr double SECONDS_PER_HOUR = 3600.0;
-
-// Length of a minute used to split the remainder after the hour. Slightly
-// short of 60 s so that times computed from whole seconds, which may land a
-// few 1e-11 s below a whole minute, round up to that minute.
-constexpr double GUARDED_MINUTE = 59.9999999999;
-
-// Mean lengths (days) of a Gregorian century, of a year within the century,
-// and of a month in the March-based year.
-constexpr double CENTURY_DAYS = 36524.25;
-constexpr double YEAR_DAYS = 365.25;
-constexpr double YEAR_DAYS_IN_CENTURY = 365.25025;
-constexpr double MONTH_DAYS = 30.59;
-
-// Offset that puts the day count of the March-based year on the MJD scale.
-constexpr double MJD_OF_YEAR_ZERO = 679004.0;
-constexpr double MONTH_DAYS_FORWARD = 30.6001;
-
-}  // namespace
+using namespace calendar;
 
 void mjd_to_epoch(const double* mjd, const double* seconds, double* epoch_out) {
-    double day_count = std::floor(*mjd + MJD_SHIFT);
+    double day_count = std::floor(*mjd + DAY_COUNT_SHIFT);
     double seconds_of_day;
     if (seconds != nullptr) {
         const double whole_days = std::floor(*seconds / SECONDS_PER_DAY);
         day_count = day_count + whole_days;
         seconds_of_day = *seconds - whole_days * SECONDS_PER_DAY;
     } else {
-        seconds_of_day = (*mjd + MJD_SHIFT - day_count) * SECONDS_PER_DAY;
+        seconds_of_day = (*mjd + DAY_COUNT_SHIFT - day_count) * SECONDS_PER_DAY;
     }
 
     const double century = std::floor(day_count / CENTURY_DAYS);
@@ -67,9 +42,9 @@ void epoch_to_mjd(const double* calendar, double* mjd_out, double* seconds_out,
                   int field_count) {
     double year = calendar[EPOCH_YEAR];
     double month = calendar[EPOCH_MONTH];
-    if (month <= 2.0) {
+    if (month <= LAST_MONTH_OF_PREVIOUS_YEAR) {
         year = year - 1.0;
-        month = month + 12.0;
+        month = month + MONTHS_PER_YEAR;
     }
     double day_number = 365.0 * year - MJD_OF_YEAR_ZERO;
     day_number = day_number + std::floor(year / 400.0);

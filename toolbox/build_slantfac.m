@@ -1,4 +1,4 @@
-function build_slantfac (outdir)
+function built = build_slantfac (outdir)
 %BUILD_SLANTFAC Build the slantfac MEX functions with this host's mex command.
 %   BUILD_SLANTFAC compiles slantfac and slantfac_batch from the C++
 %   sources of this toolbox and puts the modules, named with the host's MEX
@@ -8,6 +8,10 @@ function build_slantfac (outdir)
 %
 %   BUILD_SLANTFAC(OUTDIR) puts the modules into OUTDIR instead, creating
 %   the folder if needed, and copies the help files beside them.
+%
+%   BUILT = BUILD_SLANTFAC(...) returns the names of the MEX functions
+%   built, as a cell array of strings. They are those listed in
+%   gateway/mex_functions.txt, beside the sources.
 %
 %   In MATLAB, a C++ compiler must be set up for mex (mex -setup C++). In
 %   GNU Octave, mex uses mkoctfile (Debian and Ubuntu: package octave-dev).
@@ -30,12 +34,11 @@ function build_slantfac (outdir)
     mkdir (outdir);
   end
 
-  core = {fullfile(root, 'timeconv', 'timeconv.cpp'), ...
-          fullfile(root, 'mapping', 'mapping.cpp')};
-  % Each module: its name and its gateway source.
-  modules = {'slantfac', fullfile(root, 'gateway', 'slantfac_mex.cpp')
-             'slantfac_batch', fullfile(root, 'gateway', 'slantfac_batch_mex.cpp')};
-  include = ['-I' root];
+  % The core library's sources, and the MEX functions with their gateways.
+  core = [sources_in(fullfile (root, 'timeconv')), sources_in(fullfile (root, 'mapping'))];
+  modules = mex_functions (fullfile (root, 'gateway'));
+  include = {['-I' root], ['-I' fullfile(root, 'include')], ...
+             ['-I' fullfile(root, 'mapping', 'include')], ['-I' fullfile(root, 'timeconv', 'include')]};
 
   for k = 1:size (modules, 1)
     name = modules{k, 1};
@@ -50,6 +53,31 @@ function build_slantfac (outdir)
       copyfile (help_file, outdir);
     end
   end
+  built = modules(:, 1)';
+end
+
+function files = sources_in (folder)
+  % The C++ sources of a folder, as full names.
+  listing = dir (fullfile (folder, '*.cpp'));
+  files = cellfun (@(name) fullfile (folder, name), {listing.name}, 'UniformOutput', false);
+end
+
+function modules = mex_functions (gateway)
+  % The list of MEX functions: one row per function, its name and the full
+  % name of its gateway source.
+  lines = strsplit (fileread (fullfile (gateway, 'mex_functions.txt')), sprintf ('\n'));
+  modules = cell (0, 2);
+  for k = 1:numel (lines)
+    line = strtrim (lines{k});
+    if isempty (line) || line(1) == '#'
+      continue;
+    end
+    words = strsplit (line);
+    if numel (words) ~= 2
+      error ('build_slantfac:list', 'gateway/mex_functions.txt: cannot read the line "%s"', line);
+    end
+    modules(end + 1, :) = {words{1}, fullfile(gateway, words{2})};
+  end
 end
 
 function build_in_octave (name, sources, include, outdir)
@@ -58,7 +86,7 @@ function build_in_octave (name, sources, include, outdir)
   saved = getenv ('CXXFLAGS');
   setenv ('CXXFLAGS', [strtrim(mkoctfile ('-p', 'CXXFLAGS')) exact]);
   try
-    mex (include, '-o', fullfile (outdir, [name '.' mexext()]), sources{:});
+    mex (include{:}, '-o', fullfile (outdir, [name '.' mexext()]), sources{:});
   catch err
     setenv ('CXXFLAGS', saved);
     rethrow (err);
@@ -74,7 +102,7 @@ function build_in_matlab (name, sources, include, outdir)
   else
     flags = 'CXXFLAGS=$CXXFLAGS -std=c++17 -ffp-contract=off -fno-fast-math';
   end
-  mex ('-silent', include, flags, '-outdir', outdir, '-output', name, sources{:});
+  mex ('-silent', include{:}, flags, '-outdir', outdir, '-output', name, sources{:});
 end
 
 function path = canonical (folder)

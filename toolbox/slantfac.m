@@ -19,6 +19,8 @@
 %   Elements are taken in MATLAB's column-major order, so AZEL and POS are
 %   meant as rows: a 2x1 AZEL or a 3x1 POS is refused, and of a 2x3 POS
 %   the latitude is POS(1,1) and the height POS(1,2).
+%   A complex input is accepted as a double array, and only its real part
+%   is read.
 %
 %   Outputs:
 %     HYDRO  hydrostatic mapping function, 1x1 double (dimensionless).

@@ -24,7 +24,8 @@
 %
 %   Element k of each output is exactly (to the last bit) what
 %   SLANTFAC(T(k), AZEL(k,:), POS(k,:)) gives, whatever the order of the
-%   points. Epochs in time order with a handful of sites are the fastest
+%   points; where that is NaN, it is NaN here too, though possibly with the
+%   other sign bit (IEEE arithmetic does not fix which NaN propagates). Epochs in time order with a handful of sites are the fastest
 %   case: work that depends only on the site and the epoch is shared
 %   between the points that have the very same values.
 %

@@ -1,8 +1,14 @@
-# Installs the build tree into a staging prefix, then configures, builds and
-# runs the consumer project against it. Run with cmake -P and
-#   -DBUILD_DIR=... -DSTAGE_DIR=... -DCONSUMER_SOURCE_DIR=... -DCONSUMER_BINARY_DIR=...
+# Builds and runs the consumer project against slantfac. Run with cmake -P
+# and
+#   -DMODE=find_package|add_subdirectory -DBUILD_DIR=... -DSOURCE_DIR=...
+#   -DSTAGE_DIR=... -DCONSUMER_SOURCE_DIR=... -DCONSUMER_BINARY_DIR=...
 #   -DCXX_COMPILER=...
-foreach(var BUILD_DIR STAGE_DIR CONSUMER_SOURCE_DIR CONSUMER_BINARY_DIR CXX_COMPILER)
+# find_package: installs the build tree into a staging prefix first and
+# checks that exactly the public headers are installed. add_subdirectory:
+# the consumer pulls the source tree in; GoogleTest is hidden from it, since
+# slantfac as a dependency must not need it.
+foreach(var MODE BUILD_DIR SOURCE_DIR STAGE_DIR CONSUMER_SOURCE_DIR CONSUMER_BINARY_DIR
+            CXX_COMPILER)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "${var} is not set")
     endif()
@@ -16,14 +22,21 @@ function(run)
     endif()
 endfunction()
 
-file(REMOVE_RECURSE "${STAGE_DIR}" "${CONSUMER_BINARY_DIR}")
-run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${STAGE_DIR}")
-foreach(installed include/slantfac/mapping/mapping.hpp include/slantfac/timeconv/timeconv.hpp)
-    if(NOT EXISTS "${STAGE_DIR}/${installed}")
-        message(FATAL_ERROR "not installed: ${installed}")
+file(REMOVE_RECURSE "${CONSUMER_BINARY_DIR}")
+if(MODE STREQUAL "find_package")
+    file(REMOVE_RECURSE "${STAGE_DIR}")
+    run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${STAGE_DIR}")
+    file(GLOB_RECURSE installed RELATIVE "${STAGE_DIR}/include" "${STAGE_DIR}/include/*")
+    list(SORT installed)
+    set(expected slantfac/mapping.hpp slantfac/slantfac.hpp slantfac/timeconv.hpp)
+    if(NOT installed STREQUAL expected)
+        message(FATAL_ERROR "installed headers: ${installed}; expected: ${expected}")
     endif()
-endforeach()
+    set(configure_args "-DCMAKE_PREFIX_PATH=${STAGE_DIR}")
+else()
+    set(configure_args "-DSLANTFAC_SOURCE_DIR=${SOURCE_DIR}" "-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON")
+endif()
 run(${CMAKE_COMMAND} -S "${CONSUMER_SOURCE_DIR}" -B "${CONSUMER_BINARY_DIR}"
-    "-DCMAKE_PREFIX_PATH=${STAGE_DIR}" "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}")
+    "-DSLANTFAC_CONSUMER_MODE=${MODE}" "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}" ${configure_args})
 run(${CMAKE_COMMAND} --build "${CONSUMER_BINARY_DIR}")
 run("${CONSUMER_BINARY_DIR}/consumer")

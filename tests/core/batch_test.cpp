@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "mapping/mapping.hpp"
+#include <slantfac/mapping.hpp>
 #include "result_bits.hpp"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "mapping/mapping.hpp"
+#include <slantfac/mapping.hpp>
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,9 @@
 #include <random>
 #include <vector>
 
-#include "reference/literal_mapping.hpp"
+#include "literal_mapping.hpp"
 #include "result_bits.hpp"
+#include "worked_examples.hpp"
 
 namespace {
 
@@ -32,11 +33,6 @@ mapping_result evaluate(double t, double elevation, double latitude, double heig
     return r;
 }
 
-// Half a unit in the ninth significant digit of `printed`.
-double nine_digit_tolerance(double printed) {
-    return 0.5 * std::pow(10.0, std::floor(std::log10(std::fabs(printed))) - 8.0);
-}
-
 TEST(InterpLatitude, ClampsInterpolatesAndSelectsTheIntervalStartingAtANode) {
     const double grid[3] = {0.0, 1.0, 3.0};
     const double values[3] = {10.0, 20.0, 60.0};
@@ -53,6 +49,20 @@ TEST(InterpLatitude, ClampsInterpolatesAndSelectsTheIntervalStartingAtANode) {
     EXPECT_TRUE(std::isnan(interp_latitude(grid, values, 3, NaN)));
     // Two points: a single interval.
     EXPECT_EQ(interp_latitude(grid, values, 2, 0.5), 15.0);
+}
+
+// Fewer than two points: one point is a constant series, none gives NaN;
+// neither reads past what it is given (a NaN x once scanned past a
+// one-point grid).
+TEST(InterpLatitude, FewerThanTwoPointsHaveADefinedResult) {
+    const double one_grid[1] = {30.0};
+    const double one_value[1] = {7.0};
+    for (double x : {-INF, 0.0, 30.0, 45.0, INF, NaN}) {
+        EXPECT_EQ(interp_latitude(one_grid, one_value, 1, x), 7.0) << x;
+    }
+    for (int count : {0, -1, -100}) {
+        EXPECT_TRUE(std::isnan(interp_latitude(nullptr, nullptr, count, 30.0))) << count;
+    }
 }
 
 // On the tables: 37.5 degrees lies halfway, so every series gives the mean
@@ -109,25 +119,11 @@ TEST(SeasonReference, FollowsTheRoundTripAtDayEdgesAndOutsideTheRange) {
 }
 
 TEST(EvaluateMapping, WorkedExamplesToNineDigits) {
-    const struct {
-        double t, elevation, latitude, height, hydro, wet;
-    } cases[] = {
-        {51544.5, 0.5235987755982988, 45, 0, 1.99279158, 1.99654407},
-        {51544.5, 0.5235987755982988, 45, 1000, 1.99293930, 1.99654407},
-        {51571, 0.08726646259971647, 37.5, 100, 10.1374306, 10.7592498},
-        {51571, 0.08726646259971647, -37.5, 100, 10.1038695, 10.7592498},
-        {51571, 0.17453292519943295, 10, 0, 5.54678586, 5.65722193},
-        {51571, 0.17453292519943295, 60, 0, 5.56101565, 5.65446880},
-        {51753.625, 0.17453292519943295, 60, 0, 5.55068193, 5.65446880},
-        {51571, 0.17453292519943295, 80, 0, 5.56441657, 5.65168888},
-        {51753.625, 0.17453292519943295, 80, 0, 5.55206192, 5.65168888},
-    };
-    for (const auto& c : cases) {
+    for (const worked_example& c : worked_examples()) {
         const mapping_result r = evaluate(c.t, c.elevation, c.latitude, c.height);
-        EXPECT_NEAR(r.hydro, c.hydro, nine_digit_tolerance(c.hydro))
-            << c.t << " " << c.elevation << " " << c.latitude << " " << c.height;
-        EXPECT_NEAR(r.wet, c.wet, nine_digit_tolerance(c.wet))
-            << c.t << " " << c.elevation << " " << c.latitude << " " << c.height;
+        EXPECT_TRUE(agrees_to_nine_digits(r.hydro, c.hydrostatic))
+            << r.hydro << " vs " << c.hydrostatic << ":" << c.note;
+        EXPECT_TRUE(agrees_to_nine_digits(r.wet, c.wet)) << r.wet << " vs " << c.wet << ":" << c.note;
     }
 }
 
@@ -255,7 +251,7 @@ TEST(EvaluateMapping, SpecialValuesPropagateAsDocumented) {
     for (const auto& c : horizon) {
         const mapping_result r = evaluate(51571.0, c.elevation, 45.0, c.height);
         EXPECT_EQ(bits(r.hydro), bits(c.hydro)) << c.elevation << " " << c.height;
-        EXPECT_NEAR(r.wet, 57.1386383, nine_digit_tolerance(57.1386383));
+        EXPECT_TRUE(agrees_to_nine_digits(r.wet, 57.1386383)) << r.wet;
     }
 
     const mapping_result nan_latitude = evaluate(51571.0, e, NaN, 100.0);

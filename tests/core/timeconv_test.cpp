@@ -1,4 +1,4 @@
-#include "timeconv/timeconv.hpp"
+#include <slantfac/timeconv.hpp>
 
 #include <gtest/gtest.h>
 

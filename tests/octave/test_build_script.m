@@ -1,5 +1,7 @@
 % build_slantfac builds working modules, with their help files, into a
-% folder of the caller's choice, from any working directory.
+% folder of the caller's choice, from any working directory: every MEX
+% function that CMake builds (the caller sets cmake_mex_functions, a cell
+% array of their names).
 
 toolbox = fileparts (which ("build_slantfac"));
 assert (! isempty (toolbox), "build_slantfac is not on the path");
@@ -7,9 +9,11 @@ outdir = tempname ();
 start = pwd ();
 cd (tempdir ());
 unwind_protect
-  build_slantfac (outdir);
+  built = build_slantfac (outdir);
+  assert (isequal (sort (built), sort (cmake_mex_functions)),
+          "build_slantfac builds {%s}, CMake {%s}", strjoin (built, ", "), strjoin (cmake_mex_functions, ", "));
   module = fullfile (outdir, ["slantfac." mexext()]);
-  for name = {"slantfac", "slantfac_batch"}
+  for name = built
     assert (exist (fullfile (outdir, [name{1} "." mexext()]), "file") == 3, "no MEX file for %s", name{1});
     assert (exist (fullfile (outdir, [name{1} ".m"]), "file") == 2, "help file %s.m not copied", name{1});
   end

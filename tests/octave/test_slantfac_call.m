@@ -81,21 +81,11 @@ assert (! three_outputs_given, "a third output is never created");
 % Values.
 [h, w] = slantfac (51571, [0, pi / 2], [45, 0, 500]);
 assert (h == 1 && w == 1, "zenith gives exactly 1 and 1");
-worked = [  % t, elevation, latitude, height, hydro, wet
-  51544.5,   0.5235987755982988,    45,    0,    1.99279158, 1.99654407
-  51544.5,   0.5235987755982988,    45,    1000, 1.99293930, 1.99654407
-  51571,     0.08726646259971647,   37.5,  100,  10.1374306, 10.7592498
-  51571,     0.08726646259971647,  -37.5,  100,  10.1038695, 10.7592498
-  51571,     0.17453292519943295,   10,    0,    5.54678586, 5.65722193
-  51571,     0.17453292519943295,   60,    0,    5.56101565, 5.65446880
-  51753.625, 0.17453292519943295,   60,    0,    5.55068193, 5.65446880
-  51571,     0.17453292519943295,   80,    0,    5.56441657, 5.65168888
-  51753.625, 0.17453292519943295,   80,    0,    5.55206192, 5.65168888
-];
+[worked, notes] = worked_examples ();  % t, elevation, latitude, height, hydro, wet
 for k = 1:rows (worked)
   [h, w] = slantfac (worked(k, 1), [0, worked(k, 2)], [worked(k, 3), 0, worked(k, 4)]);
   tol = 0.5 * 10 .^ (floor (log10 (worked(k, 5:6))) - 8);
-  assert (abs ([h, w] - worked(k, 5:6)) <= tol, sprintf ("worked example %d", k));
+  assert (abs ([h, w] - worked(k, 5:6)) <= tol, "worked example %d (%s)", k, notes{k});
 end
 [h, w] = slantfac (51571, [0, 0], [45, 0, 100]);
 assert (h == Inf && abs (w - 57.1386383) < 1e-7, "horizon");

@@ -2,8 +2,9 @@
 mexFunction alone, imports only the host's libmx.dll and libmex.dll and
 system DLLs, and carries the MEX version resource.
 
-Usage: check_module.py MODULE
-Prints what it read (machine, exports, imports, version strings) and exits
+Usage: check_module.py MODULE DEF...
+The DEF files are the import definitions of the host's DLLs (LIBRARY name,
+then the EXPORTS a module may import). Prints what it read (machine, exports, imports, version strings) and exits
 non-zero, naming each fault, when the module is not as it must be.
 """
 import sys
@@ -15,12 +16,6 @@ IMAGE_FILE_DLL = 0x2000
 RT_STRING = 6
 LANG_EN_US = 1033
 
-# The host functions the gateways may call, by DLL.
-HOST_IMPORTS = {
-    "libmx.dll": {"mxGetM", "mxGetN", "mxGetPr", "mxIsDouble", "mxIsSparse", "mxIsComplex",
-                  "mxCreateDoubleMatrix"},
-    "libmex.dll": {"mexErrMsgTxt", "mexErrMsgIdAndTxt"},
-}
 SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll"}
 
 # String block 7 holds strings 96 to 111; 100 and 101 carry the version.
@@ -52,7 +47,30 @@ def string_block(pe, block_id):
     return blocks
 
 
-def main(path):
+def host_imports(definitions):
+    """The host functions a module may import, by DLL, from .def files."""
+    imports = {}
+    for path in definitions:
+        library, names, in_exports = None, set(), False
+        with open(path, encoding="ascii") as lines:
+            for line in lines:
+                words = line.split(";", 1)[0].split()
+                if not words:
+                    continue
+                if words[0] == "LIBRARY":
+                    library = words[1].lower()
+                elif words[0] == "EXPORTS":
+                    in_exports = True
+                elif in_exports:
+                    names.add(words[0])
+        if library is None or not names:
+            raise SystemExit(f"{path}: no LIBRARY or no EXPORTS")
+        imports[library] = names
+    return imports
+
+
+def main(path, definitions):
+    allowed = host_imports(definitions)
     pe = pefile.PE(path)
     faults = []
 
@@ -76,12 +94,12 @@ def main(path):
         imports[entry.dll.decode().lower()] = {i.name.decode() for i in entry.imports if i.name}
     for dll in sorted(imports):
         print(f"imports {dll}: {', '.join(sorted(imports[dll]))}")
-    for dll, names in HOST_IMPORTS.items():
+    for dll, names in allowed.items():
         if dll not in imports:
             faults.append(f"does not import {dll}")
         elif not imports[dll] <= names or not imports[dll]:
             faults.append(f"imports {sorted(imports[dll])} from {dll}, expected some of {sorted(names)}")
-    strays = set(imports) - set(HOST_IMPORTS) - SYSTEM_DLLS
+    strays = set(imports) - set(allowed) - SYSTEM_DLLS
     if strays:
         faults.append(f"imports DLLs that must not travel with it: {sorted(strays)}")
 
@@ -105,6 +123,6 @@ def main(path):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
+    if len(sys.argv) < 3:
         sys.exit(__doc__)
-    sys.exit(main(sys.argv[1]))
+    sys.exit(main(sys.argv[1], sys.argv[2:]))

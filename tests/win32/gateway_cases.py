@@ -1,6 +1,6 @@
 """The gateway's contract and values, through the stand-in MEX host.
 
-Usage: gateway_cases.py HOST MODULE
+Usage: gateway_cases.py HOST MODULE WORKED_EXAMPLES
 Runs HOST MODULE (under Wine, through the emulator given in the
 environment variable SLANTFAC_EMULATOR, if any) with one call per case,
 and checks each reply: failures give "argin error" and
@@ -9,9 +9,13 @@ are read at the stated linear indices; the worked examples to nine digits
 and the zenith exactly.
 """
 import math
+import os
 import sys
 
 from mexhost_client import arg, run_host
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data"))
+from worked_examples import agrees_to_nine_digits, worked_examples  # noqa: E402
 
 
 T = arg([51544.5])
@@ -37,17 +41,6 @@ FAILURES = [
     for kind in ["single", "int32", "logical", "char", "cell", "struct", "double+sparse"]
 ]
 
-WORKED = [  # t, elevation, latitude, height, hydrostatic, wet
-    (51544.5, 0.5235987755982988, 45, 0, 1.99279158, 1.99654407),
-    (51544.5, 0.5235987755982988, 45, 1000, 1.99293930, 1.99654407),
-    (51571, 0.08726646259971647, 37.5, 100, 10.1374306, 10.7592498),
-    (51571, 0.08726646259971647, -37.5, 100, 10.1038695, 10.7592498),
-    (51571, 0.17453292519943295, 10, 0, 5.54678586, 5.65722193),
-    (51571, 0.17453292519943295, 60, 0, 5.56101565, 5.65446880),
-    (51753.625, 0.17453292519943295, 60, 0, 5.55068193, 5.65446880),
-    (51571, 0.17453292519943295, 80, 0, 5.56441657, 5.65168888),
-    (51753.625, 0.17453292519943295, 80, 0, 5.55206192, 5.65168888),
-]
 
 
 class Checker:
@@ -61,11 +54,7 @@ class Checker:
             self.faults.append(what)
 
 
-def nine_digits(value, printed):
-    return abs(value - printed) <= 0.5 * 10 ** (math.floor(math.log10(abs(printed))) - 8)
-
-
-def main(host, module):
+def main(host, module, table):
     calls = []  # (name, nlhs, args, check(reply, checker))
 
     def call(name, nlhs, args, check):
@@ -127,16 +116,16 @@ def main(host, module):
                  f"zenith: expected exactly 1 and 1, got {r}")
     call("zenith", 2, [arg([51571.0]), arg([0.0, math.pi / 2]), arg([45.0, 0.0, 500.0])], zenith)
 
-    for t, e, lat, h, hydro, wet in WORKED:
+    for t, e, lat, h, hydro, wet, _ in worked_examples(table):
         def worked(r, c, t=t, e=e, lat=lat, hydro=hydro, wet=wet):
             ok, values = scalar_outputs(r, 2)
-            c.expect(ok and nine_digits(values[0], hydro) and nine_digits(values[1], wet),
+            c.expect(ok and agrees_to_nine_digits(values[0], hydro) and agrees_to_nine_digits(values[1], wet),
                      f"worked example t={t} e={e} lat={lat}: got {values}, expected {hydro} {wet}")
         call(f"worked {t} {lat}", 2, [arg([t]), arg([0.0, e]), arg([lat, 0.0, h])], worked)
 
     def horizon(r, c):
         ok, values = scalar_outputs(r, 2)
-        c.expect(ok and values[0] == math.inf and nine_digits(values[1], 57.1386383),
+        c.expect(ok and values[0] == math.inf and agrees_to_nine_digits(values[1], 57.1386383),
                  f"horizon: got {values}")
     call("horizon", 2, [arg([51571.0]), arg([0.0, 0.0]), arg([45.0, 0.0, 100.0])], horizon)
 
@@ -151,6 +140,6 @@ def main(host, module):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
+    if len(sys.argv) != 4:
         sys.exit(__doc__)
-    sys.exit(main(sys.argv[1], sys.argv[2]))
+    sys.exit(main(*sys.argv[1:]))

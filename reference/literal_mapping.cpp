@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "mapping/mapping.hpp"
-#include "timeconv/timeconv.hpp"
+#include <slantfac/mapping.hpp>
+#include <slantfac/timeconv.hpp>
 
 namespace slantfac_reference {
 
@@ -30,10 +30,10 @@ double literal_season_reference(double time) {
 void literal_evaluate_mapping(const double* time, const double* direction,
                               const double* position, double* hydrostatic_out,
                               double* wet_out) {
-    const double t = time[0];
-    const double e = direction[1];
-    const double latitude = position[0];
-    const double height = position[2];
+    const double t = time[TIME_EPOCH];
+    const double e = direction[AZEL_ELEVATION];
+    const double latitude = position[POS_LATITUDE];
+    const double height = position[POS_HEIGHT];
 
     const double t0 = literal_season_reference(t);
 

@@ -14,12 +14,23 @@
 // Every result is the double that the stated order of operations gives with
 // each operation rounded to nearest; nothing is held at a wider precision.
 // No routine fails: infinities and NaNs propagate by IEEE arithmetic.
-#ifndef SLANTFAC_MAPPING_MAPPING_HPP
-#define SLANTFAC_MAPPING_MAPPING_HPP
+#ifndef SLANTFAC_MAPPING_HPP
+#define SLANTFAC_MAPPING_HPP
 
 #include <cstddef>
 
 namespace slantfac {
+
+/// Positions of the values evaluate_mapping reads from its three arrays,
+/// which are laid out as the MEX call's arguments t, azel = [azimuth
+/// elevation] and pos = [latitude longitude height]. In the batch gateway
+/// the same numbers are the columns of the N-row arrays.
+inline constexpr int TIME_EPOCH = 0;
+inline constexpr int AZEL_AZIMUTH = 0;  ///< not read
+inline constexpr int AZEL_ELEVATION = 1;
+inline constexpr int POS_LATITUDE = 0;
+inline constexpr int POS_LONGITUDE = 1;  ///< not read
+inline constexpr int POS_HEIGHT = 2;
 
 /// Number of tabulation latitudes.
 inline constexpr int LATITUDE_COUNT = 5;
@@ -74,7 +85,7 @@ inline constexpr double METRES_PER_KILOMETRE = 1000.0;
 /// Given:
 ///   grid    `count` abscissae, ascending.
 ///   values  `count` ordinates, values[i] belonging to grid[i].
-///   count   number of points, at least 2.
+///   count   number of points (2 or more for an interpolation).
 ///   x       abscissa at which to interpolate.
 /// Returned (function value):
 ///   values[0] when x <= grid[0], values[count - 1] when x >= grid[count - 1],
@@ -88,6 +99,8 @@ inline constexpr double METRES_PER_KILOMETRE = 1000.0;
 /// 2. A NaN x passes both end tests and, every comparison with NaN being
 ///    false, selects the first interval; the result is NaN and nothing past
 ///    the grid is read.
+/// 3. With count 1 the series is the constant values[0], for every x (NaN
+///    included); with count 0 or less nothing is read and the result is NaN.
 double interp_latitude(const double* grid, const double* values, int count, double x);
 
 /// Normalised three-term continued fraction in the sine of the elevation.
@@ -128,13 +141,13 @@ double season_reference(double time);
 /// functions for one epoch, one elevation and one site.
 ///
 /// Given:
-///   time       time[0]: epoch as a Modified Julian Date (days; the fraction
-///              is the time of day).
-///   direction  direction[1]: elevation angle (radians). direction[0], the
-///              azimuth, is not read.
-///   position   position[0]: geodetic latitude (degrees, north positive);
-///              position[2]: height (metres). position[1], the longitude, is
-///              not read.
+///   time       time[TIME_EPOCH]: epoch as a Modified Julian Date (days; the
+///              fraction is the time of day).
+///   direction  direction[AZEL_ELEVATION] (element 1): elevation angle
+///              (radians). direction[AZEL_AZIMUTH] is not read.
+///   position   position[POS_LATITUDE] (element 0): geodetic latitude
+///              (degrees, north positive); position[POS_HEIGHT] (element 2):
+///              height (metres). position[POS_LONGITUDE] is not read.
 /// Returned:
 ///   hydrostatic_out  the hydrostatic mapping function including the height
 ///                    correction (dimensionless); stored first.
@@ -172,8 +185,30 @@ double season_reference(double time);
 ///    the height touches the wet result.
 /// 8. No pointer or array length is checked; the caller guarantees at least
 ///    one, two and three readable doubles and two writable ones.
+/// 9. niell() below is the same computation with plain values.
 void evaluate_mapping(const double* time, const double* direction, const double* position,
                       double* hydrostatic_out, double* wet_out);
+
+/// The two Niell mapping functions of one point.
+struct niell_result {
+    double hydrostatic;  ///< hydrostatic, with the height correction (dimensionless)
+    double wet;          ///< wet (dimensionless)
+};
+
+/// Niell (1996) mapping functions of one point, from plain values.
+///
+/// Given:
+///   mjd        epoch as a Modified Julian Date (days; the fraction is the
+///              time of day).
+///   elevation  elevation angle (radians).
+///   latitude   geodetic latitude (degrees, north positive).
+///   height     height above the ellipsoid (metres).
+/// Returned (function value):
+///   the hydrostatic mapping function with its height correction, and the
+///   wet mapping function: to the bit what evaluate_mapping gives for the
+///   same values, with every note there (zenith, clamping, NaN and
+///   infinities) holding alike.
+niell_result niell(double mjd, double elevation, double latitude, double height);
 
 /// The mapping functions of evaluate_mapping for many points at once.
 ///
@@ -193,12 +228,18 @@ void evaluate_mapping(const double* time, const double* direction, const double*
 ///   wet_out          null, or N doubles: the wet mapping functions. With a
 ///                    null pointer they are not computed.
 ///
+///   threads    the most threads to use: 1 evaluates on the calling thread,
+///              0 lets the library take as many as the hardware has.
+///
 /// Notes:
 /// 1. Element k of each result is, to the bit, what evaluate_mapping gives
 ///    for time[k x time_stride], elevation[k x elevation_stride],
-///    latitude[k x latitude_stride] and height[k x height_stride], including
-///    every special value; the results do not depend on the order of the
-///    points.
+///    latitude[k x latitude_stride] and height[k x height_stride], whatever
+///    the order of the points and the number of threads. That holds for
+///    every result that is not a NaN; where one gives a NaN the other gives
+///    a NaN too, but its sign and payload may differ (IEEE arithmetic leaves
+///    open which of two NaN operands an operation passes on, and the batch
+///    may form a sum in another grouping of the same operations).
 /// 2. Work that depends only on the latitude, or on the latitude and the
 ///    epoch, is kept for a few recent latitudes and reused for points with
 ///    the very same input values (compared bit for bit), so data ordered by
@@ -209,8 +250,34 @@ void evaluate_mapping_batch(std::size_t count, const double* time, std::size_t t
                             const double* elevation, std::size_t elevation_stride,
                             const double* latitude, std::size_t latitude_stride,
                             const double* height, std::size_t height_stride,
-                            double* hydrostatic_out, double* wet_out);
+                            double* hydrostatic_out, double* wet_out, unsigned threads = 1);
+
+/// Niell (1996) mapping functions of N points held in contiguous arrays.
+///
+/// Given:
+///   count      number of points N.
+///   mjd        N epochs, Modified Julian Dates (days).
+///   elevation  N elevation angles (radians).
+///   latitude   N geodetic latitudes (degrees, north positive).
+///   height     N heights (metres).
+///   threads    the most threads to use (1: the calling thread alone; 0:
+///              as many as the hardware has).
+/// Returned:
+///   hydrostatic_out  N hydrostatic mapping functions.
+///   wet_out          null, or N wet mapping functions.
+///
+/// Notes:
+/// 1. evaluate_mapping_batch with every stride 1: element k is niell(mjd[k],
+///    elevation[k], latitude[k], height[k]), with the notes there.
+void niell(std::size_t count, const double* mjd, const double* elevation, const double* latitude,
+           const double* height, double* hydrostatic_out, double* wet_out, unsigned threads = 1);
+
+/// The thread count that the MEX functions and the Python package use when
+/// the caller names none: the value of the environment variable
+/// SLANTFAC_NUM_THREADS when it holds a whole number of 1 or more, read at
+/// each call, else 0 (as many as the hardware has).
+unsigned threads_from_environment();
 
 }  // namespace slantfac
 
-#endif  // SLANTFAC_MAPPING_MAPPING_HPP
+#endif  // SLANTFAC_MAPPING_HPP

@@ -3,8 +3,8 @@
 // series, one sine per continued fraction and one more for the slope, and
 // the calendar round trip through mjd_to_epoch and epoch_to_mjd. Tests
 // compare the evaluator with it bit for bit; the benchmark times both.
-#ifndef SLANTFAC_TESTS_REFERENCE_LITERAL_MAPPING_HPP
-#define SLANTFAC_TESTS_REFERENCE_LITERAL_MAPPING_HPP
+#ifndef SLANTFAC_REFERENCE_LITERAL_MAPPING_HPP
+#define SLANTFAC_REFERENCE_LITERAL_MAPPING_HPP
 
 namespace slantfac_reference {
 

@@ -11,8 +11,8 @@
 // arithmetic into every field that depends on them. Every operation is one
 // double operation rounded to nearest, in the order given in each routine's
 // notes; the digits of the times of day below depend on that.
-#ifndef SLANTFAC_TIMECONV_TIMECONV_HPP
-#define SLANTFAC_TIMECONV_TIMECONV_HPP
+#ifndef SLANTFAC_TIMECONV_HPP
+#define SLANTFAC_TIMECONV_HPP
 
 namespace slantfac {
 
@@ -102,4 +102,4 @@ void epoch_to_mjd(const double* calendar, double* mjd_out, double* seconds_out,
 
 }  // namespace slantfac
 
-#endif  // SLANTFAC_TIMECONV_TIMECONV_HPP
+#endif  // SLANTFAC_TIMECONV_HPP

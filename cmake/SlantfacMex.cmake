@@ -1,0 +1,35 @@
+# The MEX functions, for every host this build tree serves.
+#
+# gateway/mex_functions.txt lists the functions; gateway/CMakeLists.txt calls
+# slantfac_add_mex(NAME SOURCE HELP) once for each. For every host of
+# SLANTFAC_MEX_HOSTS that calls slantfac_add_<host>_mex(NAME SOURCE HELP),
+# which builds the module as target NAME_<host>, with the help file beside
+# it. The functions and the targets of each host are recorded in global
+# properties, which the tests read to check every module:
+#   SLANTFAC_MEX_FUNCTIONS          every NAME
+#   SLANTFAC_MEX_TARGETS_<host>     the targets built for <host>
+#
+# Hosts:
+#   octave  NAME.mex for GNU Octave on Linux (SLANTFAC_BUILD_OCTAVE)
+#   mexw32  NAME.mexw32 for 32-bit Windows MATLAB (a 32-bit Windows build)
+
+set(SLANTFAC_MEX_HOSTS "")
+if(SLANTFAC_BUILD_OCTAVE)
+    include(SlantfacOctave)
+    list(APPEND SLANTFAC_MEX_HOSTS octave)
+endif()
+if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+    include(SlantfacWin32)
+    list(APPEND SLANTFAC_MEX_HOSTS mexw32)
+endif()
+
+function(slantfac_add_mex name source help)
+    if(NOT EXISTS "${source}" OR NOT EXISTS "${help}")
+        message(FATAL_ERROR "MEX function ${name}: ${source} or ${help} does not exist")
+    endif()
+    set_property(GLOBAL APPEND PROPERTY SLANTFAC_MEX_FUNCTIONS ${name})
+    foreach(host IN LISTS SLANTFAC_MEX_HOSTS)
+        cmake_language(CALL slantfac_add_${host}_mex ${name} "${source}" "${help}")
+        set_property(GLOBAL APPEND PROPERTY SLANTFAC_MEX_TARGETS_${host} ${name}_${host})
+    endforeach()
+endfunction()
