@@ -1,0 +1,44 @@
+"""slantfac: the Niell (1996) tropospheric mapping functions over NumPy arrays.
+
+A mapping function is the dimensionless ratio by which a zenith
+tropospheric delay is scaled to the slant delay at a given elevation. This
+package evaluates the hydrostatic (with its height correction) and the wet
+mapping functions of Niell (1996) with the same C++ core, bit for bit, as
+the project's MATLAB and Octave functions.
+
+Functions
+---------
+niell(mjd, elevation, latitude, height, *, threads=None)
+    Both mapping functions; the four inputs broadcast as NumPy arrays do,
+    dask arrays give lazy dask results.
+slantfac(t, azel, pos, *, threads=None)
+    The same with the arguments of the MATLAB functions slantfac and
+    slantfac_batch.
+mjd_to_epoch(mjd, seconds=None), epoch_to_mjd(epoch, *, split=False)
+    The calendar conversions the seasonal term uses, over arrays.
+threads_from_environment()
+    The thread count taken when a call names none.
+
+Units: epochs as Modified Julian Dates (days), elevation in radians,
+latitude in degrees (north positive), height in metres.
+
+Reference: A. E. Niell (1996), Global mapping functions for the atmosphere
+delay at radio wavelengths, J. Geophys. Res. 101(B2), 3227-3246.
+"""
+from importlib.metadata import PackageNotFoundError, version as _version
+
+from ._calendar import epoch_to_mjd, mjd_to_epoch
+from ._mapping import niell, slantfac
+from ._core import threads_from_environment
+
+try:
+    __version__ = _version("slantfac")
+except PackageNotFoundError:  # imported from a source tree that was never installed
+    __version__ = "unknown"
+
+__all__ = ["niell", "slantfac", "mjd_to_epoch", "epoch_to_mjd", "threads_from_environment",
+           "__version__"]
+
+for _function in (niell, slantfac, mjd_to_epoch, epoch_to_mjd):
+    _function.__module__ = __name__
+del _function

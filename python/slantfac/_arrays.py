@@ -1,0 +1,120 @@
+"""Turning the caller's arguments into what the compiled core reads."""
+import operator
+import sys
+
+import numpy as np
+
+from . import _core
+
+# Largest thread count the core takes (an unsigned int).
+_MAX_THREADS = 2**32 - 1
+
+# Why an argument of a given dtype kind is refused. Kinds not listed here
+# and not accepted (integers and floats of at most 64 bits) fall under
+# "the other kinds" below.
+_REFUSED_KINDS = {
+    "b": "is boolean; the mapping functions take numbers (convert it with "
+         ".astype(float) if that is meant)",
+    "c": "is complex; the mapping functions take real numbers",
+    "O": "holds Python objects, not numbers NumPy can store as float64 "
+         "(for example None, an integer beyond 64 bits, or a mix of types)",
+    "U": "holds strings, not numbers",
+    "S": "holds bytes, not numbers",
+    "M": "holds datetime64 values; give epochs as Modified Julian Dates",
+    "m": "holds timedelta64 values, not numbers",
+    "V": "is a structured or void array, not numbers",
+}
+
+
+def as_float64(function, name, value):
+    """The argument as a float64 ndarray (0-d for a scalar), without copying
+    a float64 array in native byte order; TypeError or ValueError, naming the
+    argument, for what float64 cannot hold without loss of meaning."""
+    if isinstance(value, np.ma.MaskedArray):
+        raise TypeError(f"{function}: {name} is a masked array; its mask would be "
+                        "lost (fill the masked elements first, e.g. with .filled(np.nan))")
+    if isinstance(value, np.ndarray):
+        array = value
+    else:
+        try:
+            array = np.asarray(value)
+        except ValueError as error:
+            raise ValueError(f"{function}: {name} is not a rectangular array of "
+                             f"numbers: {error}") from None
+        except TypeError as error:
+            raise TypeError(f"{function}: {name} cannot be read as numbers: {error}") from None
+    dtype = array.dtype
+    kind = dtype.kind
+    if kind in "iu" or (kind == "f" and dtype.itemsize <= 8):
+        return array.astype(np.float64, copy=False)
+    if kind == "f":
+        raise TypeError(f"{function}: {name} is {dtype}, which float64 cannot hold "
+                        "without rounding; convert it with .astype(np.float64) if that "
+                        "is meant")
+    reason = _REFUSED_KINDS.get(kind, f"has dtype {dtype}, not integers or floats")
+    raise TypeError(f"{function}: {name} {reason}")
+
+
+def check_dtype(function, name, dtype):
+    """The rules of as_float64 for an array known by its dtype only (a dask
+    array, whose values are not computed yet)."""
+    as_float64(function, name, np.empty(0, dtype=dtype))
+
+
+def broadcast_shape(function, names, arrays):
+    """The shape the arrays broadcast to; ValueError naming the first
+    argument that does not fit the ones before it."""
+    shape = ()
+    for k, (name, array) in enumerate(zip(names, arrays)):
+        try:
+            shape = np.broadcast_shapes(shape, array.shape)
+        except ValueError:
+            before = ", ".join(names[:k])
+            raise ValueError(f"{function}: {name} of shape {array.shape} does not "
+                             f"broadcast with {before} (broadcast shape {shape})") from None
+    return shape
+
+
+def series(array, shape):
+    """A one-dimensional float64 view (or, where no view exists, a copy) of
+    the array broadcast to `shape`, in C order, as the core reads it: a
+    single value (it serves every point), or one value per point at a fixed
+    non-negative spacing in memory. Elements that lie at such a spacing,
+    like a column of a C-ordered table, are read in place."""
+    if array.size == 1:
+        flat = array.reshape(1)
+    elif array.shape == shape:
+        flat = array.reshape(-1)
+    else:
+        flat = np.broadcast_to(array, shape).reshape(-1)
+    step = flat.strides[0]
+    if flat.size > 1 and (step < 0 or step % flat.itemsize != 0):
+        flat = np.ascontiguousarray(flat)
+    if not flat.flags.aligned:
+        flat = flat.copy()
+    return flat
+
+
+def thread_count(threads):
+    """The thread count to hand the core: threads as given (0: as many as the
+    hardware has), or for None the environment's default."""
+    if threads is None:
+        return _core.threads_from_environment()
+    if isinstance(threads, (bool, np.bool_)):
+        raise TypeError("threads must be a whole number or None, not a boolean")
+    try:
+        count = operator.index(threads)
+    except TypeError:
+        raise TypeError(f"threads must be a whole number or None, not "
+                        f"{type(threads).__name__}") from None
+    if not 0 <= count <= _MAX_THREADS:
+        raise ValueError(f"threads must lie in 0 (as many as the hardware has) to "
+                         f"{_MAX_THREADS}; got {count}")
+    return count
+
+
+def is_dask_array(value):
+    """Whether value is a dask array (without importing dask when the caller
+    has not)."""
+    dask_array = sys.modules.get("dask.array")
+    return dask_array is not None and isinstance(value, dask_array.Array)

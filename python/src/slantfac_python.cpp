@@ -1,0 +1,211 @@
+// slantfac._core: the Python extension module over the C++ core.
+//
+// This layer only hands NumPy buffers to the core. Conversion, broadcasting
+// and the messages a user sees are the Python package's (slantfac/__init__.py);
+// the checks here keep a wrong call of these private functions from reading
+// or writing outside an array, and name the argument when they refuse one.
+#include <slantfac/slantfac.hpp>
+
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+
+#include <cstddef>
+#include <string>
+
+namespace py = pybind11;
+
+namespace {
+
+constexpr py::ssize_t DOUBLE_SIZE = static_cast<py::ssize_t>(sizeof(double));
+// NumPy's flag for data at addresses suited to the element type.
+constexpr int ALIGNED = py::detail::npy_api::NPY_ARRAY_ALIGNED_;
+
+[[noreturn]] void refuse(const char* name, const std::string& rule) {
+    throw py::value_error(std::string(name) + ": " + rule);
+}
+
+// A float64 array in native byte order whose every element is an aligned
+// double.
+void require_doubles(const py::array& a, const char* name) {
+    if (!a.dtype().is(py::dtype::of<double>())) {
+        refuse(name, "must be a float64 array in native byte order");
+    }
+    if ((a.flags() & ALIGNED) == 0) {
+        refuse(name, "must be aligned");
+    }
+}
+
+// One input series of the batch evaluator: a one-dimensional float64 array
+// of `count` values at a fixed non-negative spacing, or of a single value that
+// serves every point (spacing 0).
+struct series {
+    const double* data;
+    std::size_t stride;  // in doubles
+};
+
+series input_series(const py::array& a, std::size_t count, const char* name) {
+    require_doubles(a, name);
+    if (a.ndim() != 1) {
+        refuse(name, "must be one-dimensional");
+    }
+    const auto length = static_cast<std::size_t>(a.shape(0));
+    if (length == 1) {
+        return {static_cast<const double*>(a.data()), 0};
+    }
+    if (length != count) {
+        refuse(name, "must hold one value or one per point");
+    }
+    const py::ssize_t step = a.strides(0);
+    if (count > 1 && (step < 0 || step % DOUBLE_SIZE != 0)) {
+        refuse(name, "must have a non-negative spacing of whole doubles");
+    }
+    return {static_cast<const double*>(a.data()),
+            count > 1 ? static_cast<std::size_t>(step / DOUBLE_SIZE) : 0};
+}
+
+// A fresh result array: C-contiguous, writable, `count` doubles.
+double* output_series(py::array& a, std::size_t count, const char* name) {
+    require_doubles(a, name);
+    if (a.ndim() != 1 || static_cast<std::size_t>(a.shape(0)) != count) {
+        refuse(name, "must be one-dimensional with one element per point");
+    }
+    if ((a.flags() & py::array::c_style) == 0 || !a.writeable()) {
+        refuse(name, "must be contiguous and writable");
+    }
+    return static_cast<double*>(a.mutable_data());
+}
+
+py::tuple niell_point(double mjd, double elevation, double latitude, double height) {
+    const slantfac::niell_result result = slantfac::niell(mjd, elevation, latitude, height);
+    return py::make_tuple(result.hydrostatic, result.wet);
+}
+
+void niell_series(const py::array& mjd, const py::array& elevation, const py::array& latitude,
+                  const py::array& height, py::array& hydrostatic_out, py::array& wet_out,
+                  unsigned threads) {
+    require_doubles(hydrostatic_out, "hydrostatic_out");
+    if (hydrostatic_out.ndim() != 1) {
+        refuse("hydrostatic_out", "must be one-dimensional");
+    }
+    const auto count = static_cast<std::size_t>(hydrostatic_out.shape(0));
+    double* hydro = output_series(hydrostatic_out, count, "hydrostatic_out");
+    double* wet = output_series(wet_out, count, "wet_out");
+    if (hydro == wet && count > 0) {
+        refuse("wet_out", "must not share memory with hydrostatic_out");
+    }
+    const series t = input_series(mjd, count, "mjd");
+    const series e = input_series(elevation, count, "elevation");
+    const series lat = input_series(latitude, count, "latitude");
+    const series h = input_series(height, count, "height");
+
+    // The arrays stay referenced by the caller for the whole call; only the
+    // core's arithmetic runs here, so other Python threads may go on.
+    py::gil_scoped_release unlocked;
+    slantfac::evaluate_mapping_batch(count, t.data, t.stride, e.data, e.stride, lat.data,
+                                     lat.stride, h.data, h.stride, hydro, wet, threads);
+}
+
+const double* contiguous_input(const py::array& a, std::size_t count, const char* name) {
+    require_doubles(a, name);
+    if (a.ndim() != 1 || static_cast<std::size_t>(a.shape(0)) != count ||
+        (a.flags() & py::array::c_style) == 0) {
+        refuse(name, "must be contiguous and one-dimensional with one element per value");
+    }
+    return static_cast<const double*>(a.data());
+}
+
+// Calendar epochs are rows of `fields` doubles (3: a date, 6: a date and a
+// time of day), in the order of slantfac::epoch_field.
+void require_epoch_rows(const py::array& a, std::size_t count, py::ssize_t fields,
+                        const char* name) {
+    require_doubles(a, name);
+    if (a.ndim() != 2 || static_cast<std::size_t>(a.shape(0)) != count ||
+        a.shape(1) != fields || (a.flags() & py::array::c_style) == 0) {
+        refuse(name, "must be a contiguous array of rows of " + std::to_string(fields) +
+                         " fields, one per value");
+    }
+}
+
+void mjd_to_epoch_series(const py::array& mjd, const py::object& seconds, py::array& epoch_out) {
+    require_doubles(mjd, "mjd");
+    if (mjd.ndim() != 1) {
+        refuse("mjd", "must be one-dimensional");
+    }
+    const auto count = static_cast<std::size_t>(mjd.shape(0));
+    const double* days = contiguous_input(mjd, count, "mjd");
+    const double* secs = nullptr;
+    if (!seconds.is_none()) {
+        secs = contiguous_input(seconds.cast<py::array>(), count, "seconds");
+    }
+    require_epoch_rows(epoch_out, count, 6, "epoch_out");
+    if (!epoch_out.writeable()) {
+        refuse("epoch_out", "must be writable");
+    }
+    double* out = static_cast<double*>(epoch_out.mutable_data());
+
+    py::gil_scoped_release unlocked;
+    for (std::size_t k = 0; k < count; ++k) {
+        slantfac::mjd_to_epoch(days + k, secs != nullptr ? secs + k : nullptr, out + 6 * k);
+    }
+}
+
+void epoch_to_mjd_series(const py::array& calendar, py::array& mjd_out,
+                         const py::object& seconds_out) {
+    require_doubles(calendar, "epoch");
+    if (calendar.ndim() != 2 || (calendar.shape(1) != 3 && calendar.shape(1) != 6)) {
+        refuse("epoch", "must be a two-dimensional array of rows of 3 or 6 fields");
+    }
+    const auto count = static_cast<std::size_t>(calendar.shape(0));
+    const py::ssize_t fields = calendar.shape(1);
+    require_epoch_rows(calendar, count, fields, "epoch");
+    double* days = output_series(mjd_out, count, "mjd_out");
+    double* secs = nullptr;
+    if (!seconds_out.is_none()) {
+        if (fields != 6) {
+            refuse("seconds_out", "needs epochs of 6 fields");
+        }
+        py::array seconds = seconds_out.cast<py::array>();
+        secs = output_series(seconds, count, "seconds_out");
+        if (secs == days && count > 0) {
+            refuse("seconds_out", "must not share memory with mjd_out");
+        }
+    }
+    const double* rows = static_cast<const double*>(calendar.data());
+    const auto width = static_cast<std::size_t>(fields);
+
+    py::gil_scoped_release unlocked;
+    for (std::size_t k = 0; k < count; ++k) {
+        // A date alone still goes to the core as a whole epoch; with a field
+        // count of 3 it reads no time field.
+        slantfac::epoch row = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+        for (std::size_t f = 0; f < width; ++f) {
+            row[f] = rows[width * k + f];
+        }
+        slantfac::epoch_to_mjd(row, days + k, secs != nullptr ? secs + k : nullptr,
+                               static_cast<int>(fields));
+    }
+}
+
+}  // namespace
+
+PYBIND11_MODULE(_core, m) {
+    m.doc() = "The compiled core of slantfac; use the functions of the slantfac package.";
+
+    m.def("niell_point", &niell_point, py::arg("mjd"), py::arg("elevation"),
+          py::arg("latitude"), py::arg("height"),
+          "Hydrostatic and wet mapping functions of one point, as a tuple of two floats.");
+    m.def("niell_series", &niell_series, py::arg("mjd"), py::arg("elevation"),
+          py::arg("latitude"), py::arg("height"), py::arg("hydrostatic_out"),
+          py::arg("wet_out"), py::arg("threads"),
+          "Fills the two result arrays from one-dimensional float64 inputs, each of one "
+          "value or one per point at a fixed spacing; the GIL is released meanwhile.");
+    m.def("mjd_to_epoch_series", &mjd_to_epoch_series, py::arg("mjd"), py::arg("seconds"),
+          py::arg("epoch_out"),
+          "Fills rows of six epoch fields from contiguous MJDs (and seconds, or None).");
+    m.def("epoch_to_mjd_series", &epoch_to_mjd_series, py::arg("epoch"), py::arg("mjd_out"),
+          py::arg("seconds_out"),
+          "Fills MJDs (and seconds, or None) from contiguous rows of 3 or 6 epoch fields.");
+    m.def("threads_from_environment", &slantfac::threads_from_environment,
+          "The thread count taken when none is named: SLANTFAC_NUM_THREADS when it holds "
+          "a whole number of 1 or more, else 0 (as many as the hardware has).");
+}

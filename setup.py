@@ -1,0 +1,73 @@
+"""Builds the extension module slantfac._core: the project's C++ core (every
+source of timeconv/ and mapping/) and its binding (python/src/), compiled
+with the project's floating-point flags. The package's metadata lives in
+pyproject.toml."""
+import platform
+import re
+import struct
+from glob import glob
+from pathlib import Path
+
+from pybind11.setup_helpers import ParallelCompile, Pybind11Extension, build_ext
+from setuptools import setup
+
+# setuptools runs this file from its own folder, the project's root; paths
+# stay relative, as a source distribution needs them.
+ROOT = Path(__file__).resolve().parent
+
+
+def project_version():
+    """The version of the CMake project, the one place it is written."""
+    text = (ROOT / "CMakeLists.txt").read_text(encoding="utf-8")
+    match = re.search(r"project\(\s*slantfac\s+VERSION\s+([0-9][0-9.]*)", text)
+    if match is None:
+        raise RuntimeError("CMakeLists.txt: no project(slantfac VERSION ...)")
+    return match.group(1)
+
+
+def exactness_flags():
+    """The floating-point flags of cmake/exactness_flags.txt for this target."""
+    groups = {}
+    for line in (ROOT / "cmake" / "exactness_flags.txt").read_text(encoding="utf-8").splitlines():
+        if line.strip() and not line.startswith("#"):
+            group, _, flags = line.partition(":")
+            groups[group.strip()] = flags.split()
+    flags = list(groups["all"])
+    if platform.machine().lower() in ("i386", "i486", "i586", "i686", "x86", "x86_64", "amd64") \
+            and struct.calcsize("P") == 4:
+        flags += groups["x86-32"]
+    return flags
+
+
+# Every core source, so that a file added to the core is built here too.
+SOURCES = sorted(glob("timeconv/*.cpp")) + sorted(glob("mapping/*.cpp")) \
+    + ["python/src/slantfac_python.cpp"]
+HEADERS = sorted(glob("include/slantfac/*.hpp") + glob("*/include/slantfac/*.hpp")
+                 + glob("mapping/*.hpp") + glob("timeconv/*.hpp"))
+
+extension = Pybind11Extension(
+    "slantfac._core",
+    SOURCES,
+    include_dirs=["include", "mapping/include", "timeconv/include", "."],
+    depends=HEADERS,
+    cxx_std=17,
+    # After the interpreter's own flags, so that these win.
+    extra_compile_args=exactness_flags() + ["-pthread"],
+    extra_link_args=["-pthread"],
+)
+
+ParallelCompile("SLANTFAC_BUILD_JOBS", default=0).install()
+(ROOT / "build" / "python").mkdir(parents=True, exist_ok=True)
+
+setup(
+    version=project_version(),
+    package_dir={"": "python"},
+    packages=["slantfac"],
+    package_data={"slantfac": ["py.typed", "*.pyi"]},
+    ext_modules=[extension],
+    cmdclass={"build_ext": build_ext},
+    # Intermediate files under the project's git-ignored build/, beside the
+    # CMake trees.
+    options={"build": {"build_base": "build/python"},
+             "egg_info": {"egg_base": "build/python"}},
+)

@@ -1,0 +1,51 @@
+"""Checks what the Python package's source distribution and wheel hold.
+
+    python check_distributions.py SDIST WHEEL
+
+The source distribution must carry every source and header of the C++ core
+that the source tree has (the wheel was built from it, so it also proves them
+sufficient); the wheel must carry the compiled module, the package's Python
+files, its type stubs and py.typed.
+"""
+import fnmatch
+import sys
+import tarfile
+import zipfile
+from pathlib import Path
+
+SOURCE_DIR = Path(__file__).resolve().parents[2]
+CORE_PATTERNS = ["timeconv/*.cpp", "timeconv/*.hpp", "timeconv/include/slantfac/*.hpp",
+                 "mapping/*.cpp", "mapping/*.hpp", "mapping/include/slantfac/*.hpp",
+                 "include/slantfac/*.hpp", "python/src/*.cpp", "python/slantfac/*.py",
+                 "python/slantfac/*.pyi", "python/slantfac/py.typed",
+                 "cmake/exactness_flags.txt", "CMakeLists.txt", "setup.py", "pyproject.toml"]
+WHEEL_PATTERNS = ["slantfac/__init__.py", "slantfac/__init__.pyi", "slantfac/_core.pyi",
+                  "slantfac/py.typed", "slantfac/_core.*.so"]
+
+
+def main(sdist_path, wheel_path):
+    failures = []
+    with tarfile.open(sdist_path) as sdist:
+        # Members are named slantfac-VERSION/relative/path.
+        held = {name.split("/", 1)[1] for name in sdist.getnames() if "/" in name}
+    expected = {path.relative_to(SOURCE_DIR).as_posix()
+                for pattern in CORE_PATTERNS for path in SOURCE_DIR.glob(pattern)}
+    failures += [f"{sdist_path}: lacks {name}" for name in sorted(expected - held)]
+
+    with zipfile.ZipFile(wheel_path) as wheel:
+        names = wheel.namelist()
+    for pattern in WHEEL_PATTERNS:
+        if not fnmatch.filter(names, pattern):
+            failures.append(f"{wheel_path}: lacks {pattern}")
+    strays = [name for name in names if not name.startswith(("slantfac/", "slantfac-"))]
+    failures += [f"{wheel_path}: holds {name}, which is not the package's" for name in strays]
+
+    for failure in failures:
+        print(failure, file=sys.stderr)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    sys.exit(main(sys.argv[1], sys.argv[2]))

@@ -1,0 +1,95 @@
+"""The installed package: where it is imported from, its version, its type
+stubs and py.typed, and its documentation (the examples in it run)."""
+import ast
+import doctest
+import importlib.util
+import inspect
+import os
+import pydoc
+import re
+import sys
+import sysconfig
+from pathlib import Path
+
+import pytest
+
+import slantfac
+
+SOURCE_DIR = Path(os.environ["SLANTFAC_SOURCE_DIR"]).resolve()
+PACKAGE_DIR = Path(slantfac.__file__).resolve().parent
+
+
+def test_imported_from_the_installed_package_not_the_source_tree():
+    assert sys.prefix != sys.base_prefix, "not running in the test's virtual environment"
+    installed = {Path(sysconfig.get_paths()[key]).resolve() for key in ("purelib", "platlib")}
+    core = Path(importlib.util.find_spec("slantfac._core").origin).resolve()
+    for path in (PACKAGE_DIR, core.parent):
+        assert path.parent in installed, f"{path} is not in {installed}"
+        assert path != SOURCE_DIR / "python" / "slantfac", f"{path} is the source tree's"
+
+
+def test_version_is_the_projects():
+    text = (SOURCE_DIR / "CMakeLists.txt").read_text(encoding="utf-8")
+    assert slantfac.__version__ == re.search(r"project\(slantfac VERSION ([0-9.]+)", text)[1]
+
+
+def stub_functions(path):
+    """Each function of a stub file with the names of its parameters (from
+    its last overload)."""
+    functions = {}
+    for node in ast.parse(path.read_text(encoding="utf-8")).body:
+        if isinstance(node, ast.FunctionDef):
+            arguments = node.args
+            functions[node.name] = [a.arg for a in arguments.args + arguments.kwonlyargs]
+    return functions
+
+
+@pytest.mark.parametrize("stub, module", [("__init__.pyi", "slantfac"),
+                                          ("_core.pyi", "slantfac._core")])
+def test_stubs_are_installed_and_match_the_functions(stub, module):
+    assert (PACKAGE_DIR / "py.typed").is_file()
+    functions = stub_functions(PACKAGE_DIR / stub)
+    runtime = sys.modules[module]
+    public = [name for name in dir(runtime) if callable(getattr(runtime, name))
+              and not name.startswith("_")]
+    if module == "slantfac":
+        public = [name for name in slantfac.__all__ if name != "__version__"]
+    assert sorted(functions) == sorted(public)
+    for name, parameters in functions.items():
+        function = getattr(runtime, name)
+        try:
+            expected = list(inspect.signature(function).parameters)
+        except ValueError:  # a compiled function: its names from the docstring
+            line = function.__doc__.splitlines()[0]
+            expected = re.findall(r"(\w+): ", line[line.index("("):line.index(")") + 1])
+        assert parameters == expected, name
+
+
+# What each function's help must tell a user.
+HELP = {
+    "niell": ["Modified Julian Date", "radians", "degrees, north positive", "metres",
+              "broadcast", "zenith", "NaN", "infinit", "TypeError", "ValueError", "threads",
+              "SLANTFAC_NUM_THREADS", "GIL", "dask", "Niell (1996)", "3227-3246"],
+    "slantfac": ["MATLAB", "(N, 2)", "(N, 3)", "azimuth", "longitude (not read)",
+                 "slantfac_batch", "ValueError"],
+    "mjd_to_epoch": ["59.9999999999", "split form", "carry", "40 microseconds", "NaN"],
+    "epoch_to_mjd": ["trailing axis", "30.6001", "No field is checked or normalised", "split"],
+}
+
+
+@pytest.mark.parametrize("name", HELP)
+def test_help_states_units_special_values_and_the_reference(name):
+    text = " ".join(pydoc.render_doc(getattr(slantfac, name), renderer=pydoc.plaintext).split())
+    missing = [phrase for phrase in HELP[name] if phrase not in text]
+    assert not missing, f"help(slantfac.{name}) lacks {missing}"
+
+
+@pytest.mark.parametrize("function", ["niell", "slantfac", "mjd_to_epoch", "epoch_to_mjd"])
+def test_examples_in_the_help_give_what_they_show(function):
+    finder = doctest.DocTestFinder(recurse=False)
+    runner = doctest.DocTestRunner(optionflags=doctest.NORMALIZE_WHITESPACE)
+    tests = finder.find(getattr(slantfac, function), function, globs={})
+    assert tests and tests[0].examples, f"slantfac.{function} has no example"
+    for test in tests:
+        runner.run(test)
+    assert runner.summarize(verbose=False).failed == 0
