@@ -51,8 +51,9 @@ extension = Pybind11Extension(
     include_dirs=["include", "mapping/include", "timeconv/include", "."],
     depends=HEADERS,
     cxx_std=17,
-    # After the interpreter's own flags, so that these win.
-    extra_compile_args=exactness_flags() + ["-pthread"],
+    # After the interpreter's own flags (-O2 on Debian), so that these win;
+    # -O3 as in the CMake Release build.
+    extra_compile_args=exactness_flags() + ["-O3", "-pthread"],
     extra_link_args=["-pthread"],
 )
 

@@ -26,16 +26,21 @@ _REFUSED_KINDS = {
 }
 
 
+_FLOAT64 = np.dtype(np.float64)
+
+
 def as_float64(function, name, value):
     """The argument as a float64 ndarray (0-d for a scalar), without copying
     a float64 array in native byte order; TypeError or ValueError, naming the
     argument, for what float64 cannot hold without loss of meaning."""
-    if isinstance(value, np.ma.MaskedArray):
+    if type(value) is np.ndarray:
+        array = value
+    elif isinstance(value, np.ma.MaskedArray):
         raise TypeError(f"{function}: {name} is a masked array; its mask would be "
                         "lost (fill the masked elements first, e.g. with .filled(np.nan))")
-    if isinstance(value, np.ndarray):
-        array = value
     else:
+        # Subclasses such as np.matrix become plain arrays, whose reshaping
+        # behaves as NumPy's.
         try:
             array = np.asarray(value)
         except ValueError as error:
@@ -44,9 +49,11 @@ def as_float64(function, name, value):
         except TypeError as error:
             raise TypeError(f"{function}: {name} cannot be read as numbers: {error}") from None
     dtype = array.dtype
+    if dtype == _FLOAT64:
+        return array
     kind = dtype.kind
     if kind in "iu" or (kind == "f" and dtype.itemsize <= 8):
-        return array.astype(np.float64, copy=False)
+        return array.astype(np.float64)
     if kind == "f":
         raise TypeError(f"{function}: {name} is {dtype}, which float64 cannot hold "
                         "without rounding; convert it with .astype(np.float64) if that "
@@ -62,16 +69,27 @@ def check_dtype(function, name, dtype):
 
 
 def broadcast_shape(function, names, arrays):
-    """The shape the arrays broadcast to; ValueError naming the first
-    argument that does not fit the ones before it."""
+    """The shape the arrays broadcast to, by NumPy's rule; ValueError naming
+    the first argument that does not fit the ones before it. (Written out:
+    numpy.broadcast_shapes costs microseconds a call.)"""
     shape = ()
     for k, (name, array) in enumerate(zip(names, arrays)):
-        try:
-            shape = np.broadcast_shapes(shape, array.shape)
-        except ValueError:
-            before = ", ".join(names[:k])
-            raise ValueError(f"{function}: {name} of shape {array.shape} does not "
-                             f"broadcast with {before} (broadcast shape {shape})") from None
+        other = array.shape
+        if other == shape or not other:
+            continue
+        rank = max(len(shape), len(other))
+        merged = []
+        for mine, theirs in zip((1,) * (rank - len(shape)) + shape,
+                                (1,) * (rank - len(other)) + other):
+            if mine == theirs or theirs == 1:
+                merged.append(mine)
+            elif mine == 1:
+                merged.append(theirs)
+            else:
+                before = ", ".join(names[:k])
+                raise ValueError(f"{function}: {name} of shape {other} does not broadcast "
+                                 f"with {before} (broadcast shape {shape})")
+        shape = tuple(merged)
     return shape
 
 
@@ -113,8 +131,14 @@ def thread_count(threads):
     return count
 
 
+def dask_array_type():
+    """dask.array.Array when the caller has imported dask.array, else None
+    (dask is never imported here)."""
+    module = sys.modules.get("dask.array")
+    return None if module is None else module.Array
+
+
 def is_dask_array(value):
-    """Whether value is a dask array (without importing dask when the caller
-    has not)."""
-    dask_array = sys.modules.get("dask.array")
-    return dask_array is not None and isinstance(value, dask_array.Array)
+    """Whether value is a dask array."""
+    array_type = dask_array_type()
+    return array_type is not None and isinstance(value, array_type)

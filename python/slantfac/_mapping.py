@@ -2,8 +2,8 @@
 import numpy as np
 
 from . import _core
-from ._arrays import (as_float64, broadcast_shape, check_dtype, is_dask_array, series,
-                      thread_count)
+from ._arrays import (as_float64, broadcast_shape, check_dtype, dask_array_type,
+                      is_dask_array, series, thread_count)
 
 _NIELL_ARGUMENTS = ("mjd", "elevation", "latitude", "height")
 
@@ -161,7 +161,8 @@ def niell(mjd, elevation, latitude, height, *, threads=None):
         return _core.niell_point(mjd, elevation, latitude, height)
     count = thread_count(threads)
     inputs = (mjd, elevation, latitude, height)
-    if any(is_dask_array(value) for value in inputs):
+    dask_array = dask_array_type()
+    if dask_array is not None and any(isinstance(value, dask_array) for value in inputs):
         return _niell_dask(inputs, 1 if threads is None else count)
 
     arrays = [as_float64("niell", name, value) for name, value in zip(_NIELL_ARGUMENTS, inputs)]

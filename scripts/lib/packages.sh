@@ -38,3 +38,5 @@ WIN32_PACKAGES=(g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 pyth
 PYTHON_PACKAGES=(python3 python3-dev python3-venv python3-setuptools python3-wheel python3-build
                  pybind11-dev python3-pybind11 python3-numpy python3-pytest python3-dask
                  python3-distributed)
+# Drawing the Python package's figure.
+PYTHON_FIGURE_PACKAGES=(python3-matplotlib)
