@@ -173,6 +173,14 @@ def test_python_ints_are_taken_as_numbers():
     assert_same_doubles(hydro, core_niell([51571, 51572], [1, 1], [45, -45], [0, 0])[0])
 
 
+@pytest.mark.filterwarnings("ignore:the matrix subclass:PendingDeprecationWarning")
+def test_array_subclasses_give_plain_arrays():
+    hydro, wet = slantfac.niell(np.matrix([[51571.0, 51572.0, 51573.0]]), 0.2, 45.0, 0.0)
+    assert type(hydro) is np.ndarray and hydro.shape == (1, 3)
+    assert_same_doubles(hydro.ravel(), core_niell([51571.0, 51572.0, 51573.0], [0.2] * 3,
+                                                  [45.0] * 3, [0.0] * 3)[0])
+
+
 # (shapes of mjd, elevation, latitude, height) -> shape of the results
 BROADCASTS = [
     (((), (), (), ()), ()),
