@@ -120,10 +120,13 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
         return;  // not reached: the host ends the call
     }
     const auto points = static_cast<std::size_t>(n);
-    plhs[0] = mxCreateDoubleMatrix(points, 1, mxREAL);
+    // mwSize is signed in some hosts (Octave); N came from a host's own
+    // dimension, so it fits.
+    const auto rows = static_cast<mwSize>(n);
+    plhs[0] = mxCreateDoubleMatrix(rows, 1, mxREAL);
     double* wet = nullptr;
     if (nlhs >= 2) {
-        plhs[1] = mxCreateDoubleMatrix(points, 1, mxREAL);
+        plhs[1] = mxCreateDoubleMatrix(rows, 1, mxREAL);
         wet = mxGetPr(plhs[1]);
     }
     if (points == 0) {

@@ -29,6 +29,8 @@ ensure_packages() {
 
 # Build tools and the libraries the tests and benchmarks link.
 BUILD_PACKAGES=(cmake make g++ libgtest-dev googletest libbenchmark-dev)
+# The second compiler (GCC's sanitizer runtimes come with g++).
+CLANG_PACKAGES=(clang)
 # GNU Octave with mkoctfile, the host of the Linux MEX functions.
 OCTAVE_PACKAGES=(octave octave-dev)
 # The Windows x86 cross build, Wine to run it, and pefile for the checks.

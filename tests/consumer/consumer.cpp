@@ -3,10 +3,18 @@
 // is well.
 #include <slantfac/slantfac.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::printf("usage: consumer WORKED_EXAMPLES\n");
+        return 2;
+    }
     int faults = 0;
 
     const slantfac::niell_result zenith = slantfac::niell(51571.0, 1.5707963267948966, 45.0, 500.0);
@@ -16,22 +24,39 @@ int main() {
         ++faults;
     }
 
-    // Two worked examples: 45 N, elevation pi/6, at sea level and 1000 m up.
-    const double mjd[2] = {51544.5, 51544.5};
-    const double elevation[2] = {0.5235987755982988, 0.5235987755982988};
-    const double latitude[2] = {45.0, 45.0};
-    const double height[2] = {0.0, 1000.0};
-    double hydro[2];
-    double wet[2];
-    slantfac::niell(2, mjd, elevation, latitude, height, hydro, wet);
-    if (std::fabs(hydro[0] - 1.99279158) > 5e-9 || std::fabs(hydro[1] - 1.99293930) > 5e-9 ||
-        std::fabs(wet[0] - 1.99654407) > 5e-9) {
-        std::printf("batch: %.9g %.9g %.9g\n", hydro[0], hydro[1], wet[0]);
+    // The worked examples, each through the single-point and the
+    // contiguous form.
+    std::ifstream table(argv[1]);
+    std::string line;
+    int examples = 0;
+    while (std::getline(table, line)) {
+        line = line.substr(0, line.find('#'));
+        std::istringstream fields(line);
+        double mjd, elevation, latitude, height, hydro, wet;
+        if (!(fields >> mjd >> elevation >> latitude >> height >> hydro >> wet)) {
+            continue;
+        }
+        ++examples;
+        const slantfac::niell_result one = slantfac::niell(mjd, elevation, latitude, height);
+        double batch_hydro = 0.0;
+        double batch_wet = 0.0;
+        slantfac::niell(1, &mjd, &elevation, &latitude, &height, &batch_hydro, &batch_wet);
+        const double tolerance = 5e-9 * std::max(1.0, std::fabs(hydro));
+        if (std::fabs(one.hydrostatic - hydro) > tolerance || std::fabs(one.wet - wet) > tolerance ||
+            batch_hydro != one.hydrostatic || batch_wet != one.wet) {
+            std::printf("example %s: %.9g %.9g (batch %.9g %.9g)\n", line.c_str(), one.hydrostatic,
+                        one.wet, batch_hydro, batch_wet);
+            ++faults;
+        }
+    }
+    if (examples == 0) {
+        std::printf("no worked example read from %s\n", argv[1]);
         ++faults;
     }
 
+    const double mjd = 51544.5;
     slantfac::epoch e;
-    slantfac::mjd_to_epoch(&mjd[0], nullptr, e);
+    slantfac::mjd_to_epoch(&mjd, nullptr, e);
     if (e[slantfac::EPOCH_YEAR] != 2000.0 || e[slantfac::EPOCH_MONTH] != 1.0 ||
         e[slantfac::EPOCH_DAY] != 1.0 || e[slantfac::EPOCH_HOUR] != 12.0) {
         std::printf("calendar: %g-%g-%g %g h\n", e[0], e[1], e[2], e[3]);

@@ -2,13 +2,13 @@
 # and
 #   -DMODE=find_package|add_subdirectory -DBUILD_DIR=... -DSOURCE_DIR=...
 #   -DSTAGE_DIR=... -DCONSUMER_SOURCE_DIR=... -DCONSUMER_BINARY_DIR=...
-#   -DCXX_COMPILER=...
+#   -DCXX_COMPILER=... -DWORKED_EXAMPLES=...
 # find_package: installs the build tree into a staging prefix first and
 # checks that exactly the public headers are installed. add_subdirectory:
 # the consumer pulls the source tree in; GoogleTest is hidden from it, since
 # slantfac as a dependency must not need it.
 foreach(var MODE BUILD_DIR SOURCE_DIR STAGE_DIR CONSUMER_SOURCE_DIR CONSUMER_BINARY_DIR
-            CXX_COMPILER)
+            CXX_COMPILER WORKED_EXAMPLES)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "${var} is not set")
     endif()
@@ -39,4 +39,4 @@ endif()
 run(${CMAKE_COMMAND} -S "${CONSUMER_SOURCE_DIR}" -B "${CONSUMER_BINARY_DIR}"
     "-DSLANTFAC_CONSUMER_MODE=${MODE}" "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}" ${configure_args})
 run(${CMAKE_COMMAND} --build "${CONSUMER_BINARY_DIR}")
-run("${CONSUMER_BINARY_DIR}/consumer")
+run("${CONSUMER_BINARY_DIR}/consumer" "${WORKED_EXAMPLES}")

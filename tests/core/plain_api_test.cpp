@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <random>
 #include <vector>
@@ -76,6 +77,25 @@ TEST(PlainApi, ContiguousBatchEqualsThePointsOneByOne) {
         ASSERT_EQ(bits(wet[k]), bits(want.wet)) << k;
         ASSERT_EQ(bits(hydro_alone[k]), bits(want.hydrostatic)) << k;
     }
+}
+
+// What holds between the batch and the single point where a result is NaN:
+// both are NaN, though the sign may differ (here the hydrostatic fraction is
+// NaN from the infinite epoch and the height term NaN from the height; which
+// NaN an addition passes on is not fixed).
+TEST(PlainApi, BatchAndSinglePointAgreeOnWhereResultsAreNaN) {
+    const double t = -INF;
+    const double e = 0.0668;
+    const double lat = 55.4;
+    const double h = NaN;
+    const slantfac::niell_result one = slantfac::niell(t, e, lat, h);
+    double hydro = 0.0;
+    double wet = 0.0;
+    slantfac::evaluate_mapping_batch(1, &t, 0, &e, 0, &lat, 0, &h, 0, &hydro, &wet);
+    EXPECT_TRUE(std::isnan(one.hydrostatic));
+    EXPECT_TRUE(std::isnan(hydro));
+    EXPECT_EQ(bits(one.wet), bits(wet));
+    EXPECT_FALSE(std::isnan(wet));
 }
 
 }  // namespace
