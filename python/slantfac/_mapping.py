@@ -279,6 +279,13 @@ def slantfac(t, azel, pos, *, threads=None):
     >>> hydro.shape, wet.shape
     ((30,), (30,))
     """
+    # The single point of a ported loop, with Python floats throughout.
+    if (isinstance(t, float) and type(azel) in (list, tuple) and len(azel) == 2
+            and type(pos) in (list, tuple) and len(pos) == 3
+            and all(isinstance(value, float) for value in (*azel, *pos))):
+        if threads is not None:
+            thread_count(threads)
+        return _core.niell_point(t, azel[1], pos[0], pos[2])
     t_array, azel_array, pos_array = (
         as_float64("slantfac", name, value)
         for name, value in zip(_SLANTFAC_ARGUMENTS, (t, azel, pos)))

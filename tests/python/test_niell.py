@@ -417,5 +417,8 @@ def test_slantfac_refuses_what_niell_refuses():
         slantfac.slantfac(0.0, [0, 1j], [0, 0, 0])
     with pytest.raises(TypeError, match="slantfac: t .*boolean"):
         slantfac.slantfac(True, [0, 1], [0, 0, 0])
-    with pytest.raises(ValueError, match="threads"):
-        slantfac.slantfac(0.0, [0, 1], [0, 0, 0], threads=-2)
+    for azel, pos in [([0, 1], [0, 0, 0]), ([0.0, 1.0], [0.0, 0.0, 0.0])]:
+        with pytest.raises(ValueError, match="threads"):
+            slantfac.slantfac(0.0, azel, pos, threads=-2)
+    with pytest.raises(TypeError, match="slantfac: pos .*objects"):
+        slantfac.slantfac(0.0, [0.0, 1.0], [45.0, None, 0.0])
