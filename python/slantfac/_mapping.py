@@ -254,7 +254,9 @@ def slantfac(t, azel, pos, *, threads=None):
     a scalar ``t``, ``azel`` of shape (2,) and ``pos`` of shape (3,), gives
     two plain floats. Element k is, to the bit, what ``niell(t[k],
     azel[k, 1], pos[k, 0], pos[k, 2])`` gives; the columns are read in place,
-    not copied.
+    not copied. A single point of Python floats (``azel`` and ``pos`` lists
+    or tuples) takes the core's single-point path, about a microsecond a
+    call.
 
     Raises
     ------
