@@ -1,16 +1,24 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test through CTest: the core library's
-# tests, the Octave MEX functions' tests, and the Windows x86 module's tests
-# under Wine. Installs what is missing on Debian (apt-get, through sudo when
-# not root) and stops at the first failure.
+# tests, the Octave MEX functions' tests, the 64-bit Linux MATLAB modules'
+# tests, the Windows x86 and x64 modules' tests under Wine, the core's tests
+# built for aarch64 under qemu, and last the comparison of the results of
+# the x86-64, Windows x86, Windows x64 and aarch64 builds. Installs what is
+# missing on Debian (apt-get, through sudo when not root) and stops at the
+# first failure.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/lib/packages.sh"
 
-ensure_packages "${BUILD_PACKAGES[@]}" "${OCTAVE_PACKAGES[@]}" "${WIN32_PACKAGES[@]}"
+ensure_packages "${BUILD_PACKAGES[@]}" "${OCTAVE_PACKAGES[@]}" "${MEXA64_PACKAGES[@]}" \
+    "${WIN32_PACKAGES[@]}" "${WIN64_PACKAGES[@]}" "${AARCH64_PACKAGES[@]}"
 cd "$root"
 # Build and test in parallel, one job per core.
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
-cmake --workflow --preset default
-cmake --workflow --preset win32
+for preset in default mexa64 win32 win64 aarch64; do
+    cmake --workflow --preset "$preset"
+done
+# Reads the results the default, win32, win64 and aarch64 trees' tests
+# have just written.
+cmake --workflow --preset crossbuild

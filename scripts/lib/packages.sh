@@ -33,3 +33,9 @@ BUILD_PACKAGES=(cmake make g++ libgtest-dev googletest libbenchmark-dev)
 OCTAVE_PACKAGES=(octave octave-dev)
 # The Windows x86 cross build, Wine to run it, and pefile for the checks.
 WIN32_PACKAGES=(g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 python3 python3-pefile)
+# The Windows x64 cross build (posix thread model), Wine's 64-bit loader.
+WIN64_PACKAGES=(g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64 python3 python3-pefile)
+# The Linux MATLAB modules: readelf for their checks.
+MEXA64_PACKAGES=(g++ binutils python3)
+# The aarch64 cross build, run under qemu with the cross glibc.
+AARCH64_PACKAGES=(g++-aarch64-linux-gnu binutils-aarch64-linux-gnu libc6-arm64-cross qemu-user python3)
