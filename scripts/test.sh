@@ -16,9 +16,34 @@ cd "$root"
 # Build and test in parallel, one job per core.
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
-for preset in default mexa64 win32 win64 aarch64; do
+
+# Runs the workflows of independent presets side by side, each into its log
+# build/PRESET.log, which is shown when all have ended; fails when one did.
+side_by_side() {
+    local preset status=0
+    local -A jobs=()
+    mkdir -p build
+    for preset in "$@"; do
+        cmake --workflow --preset "$preset" >"build/$preset.log" 2>&1 &
+        jobs[$preset]=$!
+    done
+    for preset in "$@"; do
+        if wait "${jobs[$preset]}"; then
+            echo "== $preset: passed"
+        else
+            echo "== $preset: FAILED"
+            status=1
+        fi
+        cat "build/$preset.log"
+    done
+    return "$status"
+}
+
+for preset in default mexa64; do
     cmake --workflow --preset "$preset"
 done
+# The cross builds mostly wait on Wine and qemu: side by side.
+side_by_side win32 win64 aarch64
 # Reads the results the default, win32, win64 and aarch64 trees' tests
 # have just written.
 cmake --workflow --preset crossbuild
