@@ -11,7 +11,14 @@
 #
 # Hosts:
 #   octave  NAME.mex for GNU Octave on Linux (SLANTFAC_BUILD_OCTAVE)
-#   mexw32  NAME.mexw32 for 32-bit Windows MATLAB (a 32-bit Windows build)
+#   mexw32  NAME.mexw32 for 32-bit Windows MATLAB up to R2015b (a 32-bit
+#           Windows build)
+#   mexw64  NAME.mexw64 for 64-bit Windows MATLAB R2018a and later (a
+#           64-bit Windows build)
+#   mexa64  NAME.mexa64 for 64-bit Linux MATLAB R2018a and later
+#           (SLANTFAC_BUILD_MEXA64, an x86-64 Linux build with GCC)
+# The MATLAB hosts set SLANTFAC_MEXAPI_LEVEL_<host>, the interface level
+# whose import definitions (mexapi/<level>/) the modules are built against.
 
 set(SLANTFAC_MEX_HOSTS "")
 if(SLANTFAC_BUILD_OCTAVE)
@@ -21,6 +28,14 @@ endif()
 if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
     include(SlantfacWin32)
     list(APPEND SLANTFAC_MEX_HOSTS mexw32)
+endif()
+if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 8)
+    include(SlantfacWin64)
+    list(APPEND SLANTFAC_MEX_HOSTS mexw64)
+endif()
+if(SLANTFAC_BUILD_MEXA64)
+    include(SlantfacMexa64)
+    list(APPEND SLANTFAC_MEX_HOSTS mexa64)
 endif()
 
 function(slantfac_add_mex name source help)

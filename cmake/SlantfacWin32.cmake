@@ -1,13 +1,16 @@
-# Windows x86 MEX modules.
+# Windows x86 MEX modules, for 32-bit MATLAB up to R2015b: the plain names
+# of the interface (mexapi/win32).
 
 enable_language(RC)
-add_subdirectory(${PROJECT_SOURCE_DIR}/mexapi ${PROJECT_BINARY_DIR}/mexapi)
+include(SlantfacMexApi)
+slantfac_mexapi_import_libraries(win32)
 
 # Modules, their help files, the stand-in host and its libraries share one
 # folder, so that Windows finds the host DLLs beside the program that loads
 # a module. Each target is put there by its own properties: nothing global
 # is set, so that a project including this tree keeps its own layout.
-set(SLANTFAC_WIN32_BIN_DIR "${PROJECT_BINARY_DIR}/bin")
+set(SLANTFAC_MEX_BIN_DIR "${PROJECT_BINARY_DIR}/bin")
+set(SLANTFAC_MEXAPI_LEVEL_mexw32 win32)
 
 # slantfac_add_mexw32_mex(NAME SOURCE HELP): NAME.mexw32 (target
 # NAME_mexw32), a DLL that exports mexFunction alone, imports the host's
@@ -16,17 +19,18 @@ set(SLANTFAC_WIN32_BIN_DIR "${PROJECT_BINARY_DIR}/bin")
 function(slantfac_add_mexw32_mex name source help)
     set(target ${name}_mexw32)
     add_library(${target} MODULE "${source}"
-        "${SLANTFAC_MEXAPI_WIN32_DIR}/mexversion.rc"
-        "${SLANTFAC_MEXAPI_WIN32_DIR}/mexfunction.def")
+        "${SLANTFAC_MEXAPI_DIR}/mexversion.rc"
+        "${SLANTFAC_MEXAPI_DIR}/win32/mexfunction.def")
     set_target_properties(${target} PROPERTIES
         OUTPUT_NAME ${name}
         PREFIX ""
         SUFFIX ".mexw32"
-        LIBRARY_OUTPUT_DIRECTORY "${SLANTFAC_WIN32_BIN_DIR}")
+        LIBRARY_OUTPUT_DIRECTORY "${SLANTFAC_MEX_BIN_DIR}")
     target_include_directories(${target} PRIVATE "${SLANTFAC_MEXAPI_INCLUDE_DIR}")
-    target_link_libraries(${target} PRIVATE slantfac::core slantfac_host_libmx slantfac_host_libmex)
+    target_link_libraries(${target} PRIVATE slantfac::core
+        slantfac_mexapi_win32_libmx slantfac_mexapi_win32_libmex)
     slantfac_warnings(${target})
     add_custom_command(TARGET ${target} POST_BUILD
-        COMMAND ${CMAKE_COMMAND} -E copy_if_different "${help}" "${SLANTFAC_WIN32_BIN_DIR}/"
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different "${help}" "${SLANTFAC_MEX_BIN_DIR}/"
         VERBATIM)
 endfunction()

@@ -1,21 +1,53 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test through CTest: the core library's
-# tests and the Octave MEX functions' tests (once more under AddressSanitizer
-# and UndefinedBehaviorSanitizer, and once more built with Clang), and the
-# Windows x86 module's tests under Wine. Installs what is missing on Debian
-# (apt-get, through sudo when not root) and stops at the first failure.
+# tests, the Octave MEX functions' tests and the Python package's tests (the
+# core and Octave tests once more under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and once more built with Clang), the 64-bit
+# Linux MATLAB modules' tests, the Windows x86 and x64 modules' tests under
+# Wine, the core's tests built for aarch64 under qemu, and last the
+# comparison of the results of the x86-64, Windows x86, Windows x64 and
+# aarch64 builds. Installs what is missing on Debian (apt-get, through sudo
+# when not root) and stops at the first failure.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/lib/packages.sh"
-# The Python package, which the default preset's tests install and test.
-ensure_packages "${PYTHON_PACKAGES[@]}"
 
-ensure_packages "${BUILD_PACKAGES[@]}" "${CLANG_PACKAGES[@]}" "${OCTAVE_PACKAGES[@]}" "${WIN32_PACKAGES[@]}"
+ensure_packages "${BUILD_PACKAGES[@]}" "${CLANG_PACKAGES[@]}" "${OCTAVE_PACKAGES[@]}" \
+    "${PYTHON_PACKAGES[@]}" "${MEXA64_PACKAGES[@]}" "${WIN32_PACKAGES[@]}" \
+    "${WIN64_PACKAGES[@]}" "${AARCH64_PACKAGES[@]}"
 cd "$root"
 # Build and test in parallel, one job per core.
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
-cmake --workflow --preset default
-cmake --workflow --preset sanitize
-cmake --workflow --preset clang
-cmake --workflow --preset win32
+
+# Runs the workflows of independent presets side by side, each into its log
+# build/PRESET.log, which is shown when all have ended; fails when one did.
+side_by_side() {
+    local preset status=0
+    local -A jobs=()
+    mkdir -p build
+    for preset in "$@"; do
+        cmake --workflow --preset "$preset" >"build/$preset.log" 2>&1 &
+        jobs[$preset]=$!
+    done
+    for preset in "$@"; do
+        if wait "${jobs[$preset]}"; then
+            echo "== $preset: passed"
+        else
+            echo "== $preset: FAILED"
+            status=1
+        fi
+        cat "build/$preset.log"
+    done
+    return "$status"
+}
+
+for preset in default mexa64; do
+    cmake --workflow --preset "$preset"
+done
+# The cross builds mostly wait on Wine and qemu: side by side, with the
+# sanitizer and Clang trees.
+side_by_side win32 win64 aarch64 sanitize clang
+# Reads the results the default, win32, win64 and aarch64 trees' tests
+# have just written.
+cmake --workflow --preset crossbuild

@@ -1,23 +1,39 @@
-// The stand-in MEX host program: loads a Windows MEX module by name, looks
-// up its mexFunction, and makes the calls described on standard input, one
-// a line, printing for each what came back.
+// The stand-in MEX host program: loads a MEX module by name, looks up its
+// mexFunction, and makes the calls described on standard input, one a
+// line, printing for each what came back.
 //
 // Usage: mexhost MODULE < calls
+//
+// The host of API 800 first asks the module's mexfilerequiredapiversion
+// and refuses a module that does not export it, that targets another
+// interface, or that names a release before R2018a.
 //
 // A call line is NLHS followed by the input arguments, each written as
 //   CLASS[+sparse][+complex]:MxN[=v1,v2,...]
 // with CLASS one of double, single, int32, logical, char, cell, struct and
 // the values (column-major, C syntax: 1.5, -0, inf, nan, 0x1.8p+0) filling
-// a double array's real data from its first element; the rest are zero.
+// a double array's real parts from its first element; the rest are zero.
 //
 // For each call one line is printed:
 //   ok created=C out0=MxN:HEX,HEX,... out1=unset ...
 //   error created=C id=IDENTIFIER message=TEXT out0=unset ...
+//   bad call: LINE
 // C counts the arrays the module created during the call, HEX are the bit
-// patterns of the real data, and the slots listed are 0 to max(NLHS, 1),
-// so that a slot the module must leave alone shows as unset.
+// patterns of the real parts, and the slots listed are 0 to max(NLHS, 1),
+// so that a slot the module must leave alone shows as unset. After an
+// error a slot the module had filled shows its size alone: the host
+// discards it, as MATLAB does. A line that cannot be read, or whose arrays
+// cannot be created (sizes beyond a size_t, or beyond the host's memory
+// for arrays, STANDIN_ARRAY_MEMORY), is a bad call: nothing is called.
+// The exit status is 0, or 2 when a line was a bad call or the module
+// could not be used.
+#ifdef _WIN32
 #include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
 
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -42,7 +58,44 @@ constexpr class_name CLASSES[] = {
     {"struct", STANDIN_STRUCT},
 };
 
-// Parses one argument; nullptr when it is not understood.
+// The module's exported function `name`, or null.
+void* find_export(const char* module_path, const char* name, std::string* failure) {
+#ifdef _WIN32
+    static HMODULE module = nullptr;
+    if (module == nullptr && (module = LoadLibraryA(module_path)) == nullptr) {
+        *failure = "cannot load " + std::string(module_path) + " (error " +
+                   std::to_string(GetLastError()) + ")";
+        return nullptr;
+    }
+    return reinterpret_cast<void*>(GetProcAddress(module, name));
+#else
+    static void* module = nullptr;
+    if (module == nullptr && (module = dlopen(module_path, RTLD_NOW | RTLD_LOCAL)) == nullptr) {
+        *failure = "cannot load " + std::string(module_path) + " (" + dlerror() + ")";
+        return nullptr;
+    }
+    return dlsym(module, name);
+#endif
+}
+
+// Reads one dimension, a decimal number that fits in a size_t.
+bool read_size(const char*& text, std::size_t* size) {
+    if (*text < '0' || *text > '9') {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long value = std::strtoull(text, &end, 10);
+    if (errno == ERANGE || value > SIZE_MAX) {
+        return false;
+    }
+    *size = static_cast<std::size_t>(value);
+    text = end;
+    return true;
+}
+
+// Parses one argument; nullptr when it is not understood or cannot be
+// created.
 mxArray* parse_argument(const std::string& text) {
     const std::size_t colon = text.find(':');
     if (colon == std::string::npos) {
@@ -68,25 +121,29 @@ mxArray* parse_argument(const std::string& text) {
             found = &c;
         }
     }
-    unsigned m = 0;
-    unsigned n = 0;
-    int consumed = 0;
-    if (found == nullptr ||
-        std::sscanf(text.c_str() + colon + 1, "%ux%u%n", &m, &n, &consumed) != 2) {
+    std::size_t m = 0;
+    std::size_t n = 0;
+    const char* rest = text.c_str() + colon + 1;
+    if (found == nullptr || !read_size(rest, &m) || *rest++ != 'x' || !read_size(rest, &n)) {
         return nullptr;
     }
     mxArray* array = standin_create_array(found->cls, sparse, complex, m, n);
-    const char* rest = text.c_str() + colon + 1 + consumed;
+    if (array == nullptr) {
+        return nullptr;
+    }
     if (*rest == '=') {
-        double* data = mxGetPr(array);
+        std::size_t stride = 1;
+        double* data = standin_real_parts(array, &stride);
+        // The array exists, so m x n fits in a size_t.
+        const std::size_t elements = m * n;
         std::stringstream values(rest + 1);
         std::string value;
         for (std::size_t k = 0; std::getline(values, value, ','); ++k) {
-            if (data == nullptr || k >= std::size_t{m} * n) {
+            if (data == nullptr || k >= elements) {
                 standin_destroy_array(array);
                 return nullptr;
             }
-            data[k] = std::strtod(value.c_str(), nullptr);
+            data[k * stride] = std::strtod(value.c_str(), nullptr);
         }
     } else if (*rest != '\0') {
         standin_destroy_array(array);
@@ -95,23 +152,59 @@ mxArray* parse_argument(const std::string& text) {
     return array;
 }
 
-std::string describe(const mxArray* array) {
+// An output slot as the reply shows it; with_data false gives the size
+// alone.
+std::string describe(const mxArray* array, bool with_data) {
     if (array == nullptr) {
         return "unset";
     }
     const std::size_t m = mxGetM(array);
     const std::size_t n = mxGetN(array);
-    std::string text = std::to_string(m) + "x" + std::to_string(n) + ":";
-    const double* data = mxGetPr(array);
-    for (std::size_t k = 0; k < m * n; ++k) {
+    std::string text = std::to_string(m) + "x" + std::to_string(n);
+    if (!with_data) {
+        return text;
+    }
+    text += ":";
+    std::size_t stride = 1;
+    const double* data = standin_real_parts(array, &stride);
+    for (std::size_t k = 0; data != nullptr && k < m * n; ++k) {
         std::uint64_t bits;
-        std::memcpy(&bits, &data[k], sizeof bits);
+        std::memcpy(&bits, &data[k * stride], sizeof bits);
         char hex[24];
         std::snprintf(hex, sizeof hex, "%s%016" PRIx64, k > 0 ? "," : "", bits);
         text += hex;
     }
     return text;
 }
+
+#ifdef SLANTFAC_MEX_API_800
+// Whether the module was built for this host's interface; says why not.
+bool built_for_this_host(const char* module_path) {
+    std::string failure;
+    using api_version = void (*)(unsigned int*, unsigned int*);
+    auto version = reinterpret_cast<api_version>(
+        find_export(module_path, "mexfilerequiredapiversion", &failure));
+    if (version == nullptr) {
+        std::fprintf(stderr, "mexhost: %s\n", failure.empty()
+            ? (std::string(module_path) + " exports no mexfilerequiredapiversion: "
+               "not a module of API 800").c_str()
+            : failure.c_str());
+        return false;
+    }
+    unsigned int release = 0;
+    unsigned int api = 0;
+    version(&release, &api);
+    if (api != SLANTFAC_MEX_API_800_VERSION || release < SLANTFAC_MEX_API_800_RELEASE) {
+        std::fprintf(stderr,
+                     "mexhost: %s was built by release 0x%x for interface 0x%08x; this host "
+                     "loads interface 0x%08x from release 0x%x on\n",
+                     module_path, release, api, SLANTFAC_MEX_API_800_VERSION,
+                     SLANTFAC_MEX_API_800_RELEASE);
+        return false;
+    }
+    return true;
+}
+#endif
 
 }  // namespace
 
@@ -120,15 +213,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: mexhost MODULE < calls\n");
         return 2;
     }
-    HMODULE module = LoadLibraryA(argv[1]);
-    if (module == nullptr) {
-        std::fprintf(stderr, "mexhost: cannot load %s (error %lu)\n", argv[1], GetLastError());
+#ifdef SLANTFAC_MEX_API_800
+    if (!built_for_this_host(argv[1])) {
         return 2;
     }
-    auto entry = reinterpret_cast<standin_entry>(
-        reinterpret_cast<void*>(GetProcAddress(module, "mexFunction")));
+#endif
+    std::string failure;
+    auto entry = reinterpret_cast<standin_entry>(find_export(argv[1], "mexFunction", &failure));
     if (entry == nullptr) {
-        std::fprintf(stderr, "mexhost: %s has no mexFunction\n", argv[1]);
+        std::fprintf(stderr, "mexhost: %s\n",
+                     failure.empty() ? (std::string(argv[1]) + " has no mexFunction").c_str()
+                                     : failure.c_str());
         return 2;
     }
 
@@ -145,9 +240,9 @@ int main(int argc, char** argv) {
         std::vector<mxArray*> inputs;
         std::string word;
         bool understood = true;
-        while (words >> word) {
+        while (understood && words >> word) {
             mxArray* array = parse_argument(word);
-            understood = understood && array != nullptr;
+            understood = array != nullptr;
             inputs.push_back(array);
         }
         if (!understood) {
@@ -170,7 +265,7 @@ int main(int argc, char** argv) {
                 std::printf("ok created=%zu", created);
             }
             for (std::size_t k = 0; k < slots; ++k) {
-                std::printf(" out%zu=%s", k, describe(outputs[k]).c_str());
+                std::printf(" out%zu=%s", k, describe(outputs[k], !failed).c_str());
                 standin_destroy_array(outputs[k]);
             }
             std::printf("\n");

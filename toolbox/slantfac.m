@@ -20,7 +20,9 @@
 %   meant as rows: a 2x1 AZEL or a 3x1 POS is refused, and of a 2x3 POS
 %   the latitude is POS(1,1) and the height POS(1,2).
 %   A complex input is accepted as a double array, and only its real part
-%   is read.
+%   is read; but the 64-bit modules for MATLAB R2018a and later, whose
+%   interface keeps complex data interleaved, end such a call with MATLAB's
+%   error: pass real(T) and so on there.
 %
 %   Outputs:
 %     HYDRO  hydrostatic mapping function, 1x1 double (dimensionless).

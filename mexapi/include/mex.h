@@ -1,10 +1,26 @@
 /*
  * The part of MATLAB's MEX interface that the slantfac modules use, for
  * builds without MATLAB: declarations of the host functions as MATLAB's
- * published documentation describes them for 32-bit Windows (and any other
- * ILP32 or LP64 host), where every size is a size_t and the functions use
- * the C calling convention. The host (MATLAB, or the test stand-in)
- * provides the definitions in libmx.dll and libmex.dll.
+ * published documentation describes them, where every size is a size_t and
+ * the functions use the C calling convention. The host (MATLAB, or the test
+ * stand-in) provides the definitions in libmx and libmex (libmx.dll and
+ * libmex.dll on Windows, libmx.so and libmex.so on Linux).
+ *
+ * Two interface levels are served, each with its own names in the host's
+ * libraries (the lists a module may import are mexapi/<level>/libmx.def and
+ * libmex.def):
+ *
+ *   plain      32-bit Windows MATLAB up to R2015b: the names as written
+ *              below (mxGetM, mxGetPr, ...). The default.
+ *   API 800    64-bit MATLAB R2018a and later (interleaved complex), chosen
+ *              by defining SLANTFAC_MEX_API_800 before including this file:
+ *              every function below is exported by the host with the
+ *              suffix _800 (mxGetM_800, mxGetPr_800, ...). Macros map each
+ *              plain name to its _800 name, so that a gateway written with
+ *              the plain names calls the API 800 functions, and code that
+ *              defines the functions (the stand-in host) defines the _800
+ *              names. A module of this level also exports
+ *              mexfilerequiredapiversion, declared below.
  *
  * Builds against MATLAB or Octave use the host's own mex.h instead; the
  * gateway sources compile unchanged against either.
@@ -13,6 +29,18 @@
 #define SLANTFAC_MEXAPI_MEX_H
 
 #include <stddef.h>
+
+#ifdef SLANTFAC_MEX_API_800
+#define mxGetM mxGetM_800
+#define mxGetN mxGetN_800
+#define mxGetPr mxGetPr_800
+#define mxIsDouble mxIsDouble_800
+#define mxIsSparse mxIsSparse_800
+#define mxIsComplex mxIsComplex_800
+#define mxCreateDoubleMatrix mxCreateDoubleMatrix_800
+#define mexErrMsgTxt mexErrMsgTxt_800
+#define mexErrMsgIdAndTxt mexErrMsgIdAndTxt_800
+#endif
 
 #ifdef __cplusplus
 extern "C" {
@@ -33,7 +61,10 @@ typedef enum { mxREAL = 0 } mxComplexity;
 /* libmx: array access. */
 size_t mxGetM(const mxArray* array);  /* number of rows */
 size_t mxGetN(const mxArray* array);  /* number of columns (product of all but the first dimension) */
-double* mxGetPr(const mxArray* array);  /* the real double data, column-major */
+/* The real double data, column-major. In API 800 only for a real double
+ * array: a complex array there holds its real and imaginary parts
+ * interleaved, and has no block of real parts to point to. */
+double* mxGetPr(const mxArray* array);
 bool mxIsDouble(const mxArray* array);  /* class double, real or complex */
 bool mxIsSparse(const mxArray* array);
 bool mxIsComplex(const mxArray* array);
@@ -47,6 +78,16 @@ void mexErrMsgIdAndTxt(const char* identifier, const char* format, ...);
 
 /* The module's entry point, called by the host. */
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
+
+#ifdef SLANTFAC_MEX_API_800
+/* The module's second export in API 800, asked by the host before the
+ * first call: the release that built the module, as the hexadecimal digits
+ * of its name (0x2018a for R2018a), and the interface it was built for
+ * (SLANTFAC_MEX_API_800_VERSION). */
+#define SLANTFAC_MEX_API_800_RELEASE 0x2018aU
+#define SLANTFAC_MEX_API_800_VERSION 0x08000000U
+void mexfilerequiredapiversion(unsigned int* built_by_release, unsigned int* target_api_version);
+#endif
 
 #ifdef __cplusplus
 }

@@ -42,3 +42,9 @@ PYTHON_PACKAGES=(python3 python3-dev python3-venv python3-setuptools python3-whe
                  python3-distributed)
 # Drawing the Python package's figure.
 PYTHON_FIGURE_PACKAGES=(python3-matplotlib)
+# The Windows x64 cross build (posix thread model), Wine's 64-bit loader.
+WIN64_PACKAGES=(g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64 python3 python3-pefile)
+# The Linux MATLAB modules: readelf for their checks.
+MEXA64_PACKAGES=(g++ binutils python3)
+# The aarch64 cross build, run under qemu with the cross glibc.
+AARCH64_PACKAGES=(g++-aarch64-linux-gnu binutils-aarch64-linux-gnu libc6-arm64-cross qemu-user python3)

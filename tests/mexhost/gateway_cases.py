@@ -1,12 +1,15 @@
 """The gateway's contract and values, through the stand-in MEX host.
 
-Usage: gateway_cases.py HOST MODULE WORKED_EXAMPLES
+Usage: gateway_cases.py HOST MODULE WORKED_EXAMPLES [LEVEL]
 Runs HOST MODULE (under Wine, through the emulator given in the
 environment variable SLANTFAC_EMULATOR, if any) with one call per case,
 and checks each reply: failures give "argin error" and
 create nothing; one output when nlhs is 0 or 1, two when 2; wide azel/pos
 are read at the stated linear indices; the worked examples to nine digits
-and the zenith exactly.
+and the zenith exactly. LEVEL is the host's interface level, win32 (the
+default) or api800: a complex input, whose real part the plain level's
+mxGetPr gives, has interleaved data in API 800, where the host ends the
+call in mxGetPr.
 """
 import math
 import os
@@ -54,7 +57,9 @@ class Checker:
             self.faults.append(what)
 
 
-def main(host, module, table):
+def main(host, module, table, level="win32"):
+    if level not in ("win32", "api800"):
+        sys.exit(f"unknown interface level {level!r}")
     calls = []  # (name, nlhs, args, check(reply, checker))
 
     def call(name, nlhs, args, check):
@@ -107,8 +112,15 @@ def main(host, module, table):
          same_as("plain"))
     call("inputs after the third are ignored", 2, [T, AZEL, POS, arg([], 0, 0, "cell"), arg([1.0])],
          same_as("plain"))
-    call("complex double: the real part is read", 2, [arg([51544.5], kind="double+complex"), AZEL, POS],
-         same_as("plain"))
+    complex_t = [arg([51544.5], kind="double+complex"), AZEL, POS]
+    if level == "api800":
+        def no_real_block(r, c):
+            status, created, identifier, message, outputs = r
+            c.expect(status == "error" and identifier == "mexhost:mxGetPr" and created == 0,
+                     f"complex double: expected the host's mxGetPr error, got {r}")
+        call("complex double: mxGetPr ends the call", 2, complex_t, no_real_block)
+    else:
+        call("complex double: the real part is read", 2, complex_t, same_as("plain"))
 
     def zenith(r, c):
         status, created, _, _, outputs = r
@@ -140,6 +152,6 @@ def main(host, module, table):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 4:
+    if len(sys.argv) not in (4, 5):
         sys.exit(__doc__)
     sys.exit(main(*sys.argv[1:]))

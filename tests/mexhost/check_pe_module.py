@@ -1,17 +1,23 @@
-"""Structure of a Windows MEX module: a 32-bit x86 DLL that exports
-mexFunction alone, imports only the host's libmx.dll and libmex.dll and
-system DLLs, and carries the MEX version resource.
+"""Structure of a Windows MEX module: a DLL for the machine of its MATLAB
+(i386 for the 32-bit .mexw32, x86-64 for the .mexw64) that exports what its
+interface level's module exports and nothing else, imports from the host's
+libmx.dll and libmex.dll only names of that level and otherwise only
+system DLLs (no compiler runtime DLL), and carries the MEX version
+resource.
 
-Usage: check_module.py MODULE DEF...
-The DEF files are the import definitions of the host's DLLs (LIBRARY name,
-then the EXPORTS a module may import). Prints what it read (machine, exports, imports, version strings) and exits
-non-zero, naming each fault, when the module is not as it must be.
+Usage: check_pe_module.py MACHINE EXPORTS MODULE DEF...
+MACHINE is i386 or amd64; EXPORTS is the .def file of the module's own
+exports; the DEF files are the import definitions of the host's DLLs
+(LIBRARY name, then the EXPORTS a module may import). Prints what it read
+(machine, exports, imports, version strings) and exits non-zero, naming
+each fault, when the module is not as it must be.
 """
 import sys
 
 import pefile
 
-IMAGE_FILE_MACHINE_I386 = 0x14C
+# Machine type and optional-header magic (PE32, PE32+) of each target.
+MACHINES = {"i386": (0x14C, 0x10B), "amd64": (0x8664, 0x20B)}
 IMAGE_FILE_DLL = 0x2000
 RT_STRING = 6
 LANG_EN_US = 1033
@@ -47,29 +53,39 @@ def string_block(pe, block_id):
     return blocks
 
 
+def read_definitions(path):
+    """The LIBRARY name (None when absent) and EXPORTS of a .def file."""
+    library, names, in_exports = None, [], False
+    with open(path, encoding="ascii") as lines:
+        for line in lines:
+            words = line.split(";", 1)[0].split()
+            if not words:
+                continue
+            if words[0] == "LIBRARY":
+                library = words[1].lower()
+            elif words[0] == "EXPORTS":
+                in_exports = True
+            elif in_exports:
+                names.append(words[0])
+    if not names:
+        raise SystemExit(f"{path}: no EXPORTS")
+    return library, names
+
+
 def host_imports(definitions):
     """The host functions a module may import, by DLL, from .def files."""
     imports = {}
     for path in definitions:
-        library, names, in_exports = None, set(), False
-        with open(path, encoding="ascii") as lines:
-            for line in lines:
-                words = line.split(";", 1)[0].split()
-                if not words:
-                    continue
-                if words[0] == "LIBRARY":
-                    library = words[1].lower()
-                elif words[0] == "EXPORTS":
-                    in_exports = True
-                elif in_exports:
-                    names.add(words[0])
-        if library is None or not names:
-            raise SystemExit(f"{path}: no LIBRARY or no EXPORTS")
-        imports[library] = names
+        library, names = read_definitions(path)
+        if library is None:
+            raise SystemExit(f"{path}: no LIBRARY")
+        imports[library] = set(names)
     return imports
 
 
-def main(path, definitions):
+def main(machine_name, exports_def, path, definitions):
+    want_machine, want_magic = MACHINES[machine_name]
+    _, want_exports = read_definitions(exports_def)
     allowed = host_imports(definitions)
     pe = pefile.PE(path)
     faults = []
@@ -78,16 +94,16 @@ def main(path, definitions):
     is_dll = bool(pe.FILE_HEADER.Characteristics & IMAGE_FILE_DLL)
     print(f"machine 0x{machine:x}, {'PE32+' if pe.OPTIONAL_HEADER.Magic == 0x20B else 'PE32'}, "
           f"{'DLL' if is_dll else 'not a DLL'}")
-    if machine != IMAGE_FILE_MACHINE_I386 or pe.OPTIONAL_HEADER.Magic != 0x10B:
-        faults.append("not a PE32 image for i386")
+    if machine != want_machine or pe.OPTIONAL_HEADER.Magic != want_magic:
+        faults.append(f"not a {'PE32+' if want_magic == 0x20B else 'PE32'} image for {machine_name}")
     if not is_dll:
         faults.append("not a DLL")
 
     exports = [e.name.decode() for e in getattr(pe, "DIRECTORY_ENTRY_EXPORT", None).symbols] \
         if hasattr(pe, "DIRECTORY_ENTRY_EXPORT") else []
     print("exports:", ", ".join(exports) or "none")
-    if exports != ["mexFunction"]:
-        faults.append(f"exports {exports}, expected mexFunction alone")
+    if sorted(exports) != sorted(want_exports):
+        faults.append(f"exports {exports}, expected {want_exports} alone")
 
     imports = {}
     for entry in getattr(pe, "DIRECTORY_ENTRY_IMPORT", []):
@@ -123,6 +139,6 @@ def main(path, definitions):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 3:
+    if len(sys.argv) < 5 or sys.argv[1] not in MACHINES:
         sys.exit(__doc__)
-    sys.exit(main(sys.argv[1], sys.argv[2:]))
+    sys.exit(main(sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]))

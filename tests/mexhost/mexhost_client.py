@@ -1,4 +1,5 @@
-"""Talking to the stand-in MEX host (mexhost.exe) from the test drivers."""
+"""Talking to the stand-in MEX host (mexhost, mexhost.exe) from the test
+drivers."""
 import os
 import struct
 import subprocess
@@ -18,7 +19,10 @@ def arg(values, rows=1, cols=None, kind="double"):
 
 def parse(reply):
     """A reply line as (status, created, identifier, message, outputs):
-    outputs maps each slot to None (unset) or (rows, cols, values)."""
+    outputs maps each slot to None (unset) or (rows, cols, values); after
+    an error a slot the module had filled has its size alone, values []."""
+    if reply.startswith("bad call: "):
+        return "bad call", 0, "", reply.removeprefix("bad call: "), {}
     head, _, rest = reply.partition(" created=")
     created, _, rest = rest.partition(" ")
     identifier = message = ""
@@ -39,16 +43,20 @@ def parse(reply):
     return head, int(created), identifier, message, outputs
 
 
-def run_host(host, module, calls):
-    """Makes the calls, each (nlhs, [arguments]), in one host process (under
-    the emulator named by SLANTFAC_EMULATOR, if set). Returns the parsed
-    replies, one per call; raises RuntimeError when the host fails."""
+def run_host(host, module, calls, status=0):
+    """Makes the calls, each (nlhs, [arguments]) or a line of the host's
+    notation, in one host process (under the emulator named by
+    SLANTFAC_EMULATOR, if set). Returns the replies, one per call, parsed
+    (a bad call as ("bad call", 0, "", LINE, {})); raises RuntimeError when
+    the host ends with another exit status than `status` or fails to
+    reply."""
     emulator = os.environ.get("SLANTFAC_EMULATOR")
     command = ([emulator] if emulator else []) + [host, module]
-    stdin = "".join(f"{nlhs} {' '.join(args)}\n" for nlhs, args in calls)
+    stdin = "".join((call if isinstance(call, str) else f"{call[0]} {' '.join(call[1])}") + "\n"
+                    for call in calls)
     result = subprocess.run(command, input=stdin, capture_output=True, text=True, timeout=600)
     replies = result.stdout.splitlines()
-    if result.returncode != 0 or len(replies) != len(calls):
+    if result.returncode != status or len(replies) != len(calls):
         raise RuntimeError(f"host exited with {result.returncode} after {len(replies)} of "
                            f"{len(calls)} replies: {result.stderr.strip()}")
     return [parse(reply) for reply in replies]

@@ -1,6 +1,7 @@
-"""slantfac_batch.mexw32 through the stand-in host: point by point against
-slantfac.mexw32 on a few thousand varied points with special values and the
-broadcast forms, the errors with their identifiers, N = 0 and one output.
+"""slantfac_batch through the stand-in host: point by point against the
+slantfac module of the same host on a few thousand varied points with
+special values and the broadcast forms, the errors with their
+identifiers, N = 0 and one output.
 
 Usage: batch_cases.py HOST SLANTFAC_MODULE BATCH_MODULE
 """

@@ -1,0 +1,23 @@
+# Cross build for 64-bit Arm Linux (aarch64) with Debian's cross GCC;
+# programs run under qemu-aarch64 with the cross glibc of libc6-arm64-cross.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR aarch64)
+set(SLANTFAC_CROSS_TRIPLE aarch64-linux-gnu)
+
+find_program(CMAKE_C_COMPILER NAMES ${SLANTFAC_CROSS_TRIPLE}-gcc)
+find_program(CMAKE_CXX_COMPILER NAMES ${SLANTFAC_CROSS_TRIPLE}-g++)
+if(NOT CMAKE_CXX_COMPILER)
+    message(FATAL_ERROR "GCC for aarch64 was not found: install g++-aarch64-linux-gnu.")
+endif()
+
+set(SLANTFAC_CROSS_SYSROOT /usr/${SLANTFAC_CROSS_TRIPLE})
+set(CMAKE_FIND_ROOT_PATH ${SLANTFAC_CROSS_SYSROOT})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+find_program(SLANTFAC_QEMU NAMES qemu-aarch64)
+if(SLANTFAC_QEMU)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${SLANTFAC_QEMU} -L ${SLANTFAC_CROSS_SYSROOT})
+endif()
