@@ -39,14 +39,18 @@ def parse(reply):
     return head, int(created), identifier, message, outputs
 
 
-def run_host(host, module, calls):
+def run_host(host, module, calls, environment=None):
     """Makes the calls, each (nlhs, [arguments]), in one host process (under
-    the emulator named by SLANTFAC_EMULATOR, if set). Returns the parsed
-    replies, one per call; raises RuntimeError when the host fails."""
+    the emulator named by SLANTFAC_EMULATOR, if set), with the variables of
+    `environment` (a dict; None for none) added to the host's environment.
+    Returns the parsed replies, one per call; raises RuntimeError when the
+    host fails."""
     emulator = os.environ.get("SLANTFAC_EMULATOR")
     command = ([emulator] if emulator else []) + [host, module]
     stdin = "".join(f"{nlhs} {' '.join(args)}\n" for nlhs, args in calls)
-    result = subprocess.run(command, input=stdin, capture_output=True, text=True, timeout=600)
+    env = dict(os.environ, **(environment or {}))
+    result = subprocess.run(command, input=stdin, capture_output=True, text=True, timeout=600,
+                            env=env)
     replies = result.stdout.splitlines()
     if result.returncode != 0 or len(replies) != len(calls):
         raise RuntimeError(f"host exited with {result.returncode} after {len(replies)} of "
