@@ -270,7 +270,7 @@ inline constexpr std::size_t BATCH_POINTS_PER_THREAD = 25000;
 ///    threads that did start, or the calling thread alone, take its share:
 ///    every point is evaluated in any case and the function throws nothing.
 /// 5. On the calling thread alone nothing is allocated; with more threads,
-///    only the threads themselves.
+///    only the threads themselves and the list that holds them.
 /// 6. The outputs must not overlap the inputs. Calls on several threads at
 ///    once are independent of each other.
 void evaluate_mapping_batch(std::size_t count, const double* time, std::size_t time_stride,
