@@ -240,8 +240,8 @@ void BM_batch(benchmark::State& state) {
         static_cast<double>(slantfac::detail::batch_thread_count(count, threads));
 }
 
-// As BM_batch, but exactly the given number of threads and chunks however
-// few the points: where threads start to pay.
+// As BM_batch, but exactly the given number of threads, one chunk each,
+// however few the points: where threads start to pay.
 void BM_batch_forced_threads(benchmark::State& state) {
     const series& in = points_of(shape::observations);
     const auto count = static_cast<std::size_t>(state.range(0));
@@ -250,8 +250,8 @@ void BM_batch_forced_threads(benchmark::State& state) {
         in.time.data(),     1, in.elevation.data(), 1, in.latitude.data(), 1,
         in.height.data(),   1, output(0).data(),    output(1).data()};
     for (auto _ : state) {
-        slantfac::detail::evaluate_batch_in_chunks(
-            points, count, threads, slantfac::detail::batch_chunk_points(count, threads));
+        slantfac::detail::evaluate_batch_in_chunks(points, count, threads,
+                                                   (count + threads - 1) / threads);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <limits>
 #include <random>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -218,6 +219,39 @@ TEST(BatchThreads, ThreadCountFollowsTheSizeAndTheCallersLimit) {
     // Never so many threads that each has only a handful of points.
     EXPECT_LT(batch_thread_count(200000, 4096), 64u);
     EXPECT_GE(batch_thread_count(200000, 4096), 2u);
+}
+
+// Sets or (with null) removes an environment variable of this process.
+void set_environment(const char* name, const char* value) {
+#if defined(_WIN32)
+    _putenv_s(name, value == nullptr ? "" : value);  // "" removes it
+#else
+    if (value == nullptr) {
+        unsetenv(name);
+    } else {
+        setenv(name, value, 1);
+    }
+#endif
+}
+
+TEST(ThreadsFromEnvironment, TakesAPlainDecimalFrom1To4096AndReadsItAtEachCall) {
+    const char* name = "SLANTFAC_NUM_THREADS";
+    const char* before = std::getenv(name);
+    const std::string saved = before == nullptr ? "" : before;
+    const struct {
+        const char* value;  // null: not set
+        unsigned threads;
+    } cases[] = {
+        {nullptr, 0}, {"1", 1},  {"7", 7},   {"15", 15}, {"007", 7},  {"4096", 4096},
+        {"4097", 0},  {"0", 0},  {"+3", 0},  {"-1", 0},  {" 3", 0},   {"3 ", 0},
+        {"3x", 0},    {"x", 0},  {"1e3", 0}, {"99999999999999999999999", 0},
+    };
+    for (const auto& c : cases) {
+        set_environment(name, c.value);
+        EXPECT_EQ(slantfac::threads_from_environment(), c.threads)
+            << (c.value == nullptr ? "(not set)" : c.value);
+    }
+    set_environment(name, before == nullptr ? nullptr : saved.c_str());
 }
 
 #if defined(__linux__)

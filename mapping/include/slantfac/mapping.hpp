@@ -259,10 +259,10 @@ inline constexpr std::size_t BATCH_POINTS_PER_THREAD = 25000;
 ///    count), the calling thread among them, but no more than one per
 ///    BATCH_POINTS_PER_THREAD points; so a batch of fewer than twice that
 ///    many points is evaluated on the calling thread alone, where starting
-///    a thread would cost more than it saves. The points are cut into contiguous
-///    chunks, a few per thread, which the threads take in turn; each chunk
-///    starts with values kept of its own, so the results do not depend on
-///    the chunks or on which thread evaluates them.
+///    a thread would cost more than it saves. The points are cut into
+///    contiguous chunks, a few per thread, which the threads take in turn;
+///    each chunk starts with values kept of its own, so the results do not
+///    depend on the chunks or on which thread evaluates them.
 /// 4. Every thread started has ended when the function returns; nothing is
 ///    left running that a host could find when it unloads a module. The
 ///    threads only compute: they call back into no host. If a thread cannot
