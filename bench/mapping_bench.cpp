@@ -1,24 +1,46 @@
-// Time per call of the mapping-function evaluator, of a literal
-// transcription of its formulas (four sines, nine interpolations), and of
-// one sin plus one cos, the floor any evaluation must pay. All three run
-// over the same 10^6 varied inputs. The batch evaluator runs over the same
-// inputs, and over observation-like data: epochs in time order at 30 s, a
-// handful of sites, several satellites per site and epoch.
+// Time per point of the mapping-function evaluators.
+//
+// Single points, over the same 10^6 varied inputs: evaluate_mapping; the
+// same-operations kernel, which runs exactly the evaluator's floating-point
+// operations (one sin, one cos, the divisions and the interpolation) with
+// the season reference t0 of every point computed beforehand, so that the
+// difference to evaluate_mapping is what finding t0 costs; and the literal
+// transcription of the formulas (four sines, nine interpolations, the
+// calendar round trip).
+//
+// Batches: evaluate_mapping_batch on 10^6 and 10^7 points shaped as GNSS
+// data (30 s epochs in time order, 5 sites, 8 satellites per site and epoch,
+// elevations 3 to 90 degrees), the same points shuffled, and random points,
+// at 1, 2, 4, 8 and all hardware threads (wall-clock time); a batch of 10^4
+// points with the default thread count against one thread; and, with the
+// size threshold bypassed, the thread counts near the threshold at which
+// threads start to pay.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <numeric>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include <slantfac/mapping.hpp>
 #include "literal_mapping.hpp"
+#include "mapping/mapping_internal.hpp"
 
 namespace {
+
+constexpr double DEG = 3.141592653589793 / 180.0;
+constexpr double ZENITH = 1.5707963267948966;
+
+// ---------------------------------------------------------------- single points
 
 struct inputs {
     std::vector<double> time;
     std::vector<double> direction;  // (azimuth, elevation) pairs
     std::vector<double> position;   // (latitude, longitude, height) triples
+    std::vector<double> reference;  // t0 of each time
 };
 
 constexpr std::size_t POINT_COUNT = 1000000;
@@ -28,7 +50,7 @@ const inputs& varied_inputs() {
         inputs made;
         std::mt19937_64 rng(42);
         std::uniform_real_distribution<double> time(44239.0, 62502.0);  // 1980 to 2030
-        std::uniform_real_distribution<double> elevation(0.05, 1.5707963267948966);
+        std::uniform_real_distribution<double> elevation(0.05, ZENITH);
         std::uniform_real_distribution<double> latitude(-90.0, 90.0);
         std::uniform_real_distribution<double> height(-100.0, 5000.0);
         for (std::size_t k = 0; k < POINT_COUNT; ++k) {
@@ -38,6 +60,7 @@ const inputs& varied_inputs() {
             made.position.push_back(latitude(rng));
             made.position.push_back(0.0);
             made.position.push_back(height(rng));
+            made.reference.push_back(slantfac::season_reference(made.time.back()));
         }
         return made;
     }();
@@ -67,81 +90,210 @@ void BM_literal_formulas(benchmark::State& state) {
     run_over_inputs<slantfac_reference::literal_evaluate_mapping>(state);
 }
 
-void BM_sin_plus_cos(benchmark::State& state) {
+// evaluate_mapping's operations after the calendar step, on the same
+// arrays, with t0 read from the precomputed series.
+void same_operations_kernel(const double* time, const double* reference,
+                            const double* direction, const double* position,
+                            double* hydrostatic_out, double* wet_out) {
+    const slantfac::niell_result r = slantfac::detail::niell_at_reference(
+        *time, *reference, direction[slantfac::AZEL_ELEVATION],
+        position[slantfac::POS_LATITUDE], position[slantfac::POS_HEIGHT]);
+    *hydrostatic_out = r.hydrostatic;
+    *wet_out = r.wet;
+}
+
+bool same_bits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+void BM_same_operations_kernel(benchmark::State& state) {
     const inputs& in = varied_inputs();
+    for (std::size_t k = 0; k < POINT_COUNT; k += 97) {
+        double want[2];
+        double got[2];
+        slantfac::evaluate_mapping(&in.time[k], &in.direction[2 * k], &in.position[3 * k],
+                                   &want[0], &want[1]);
+        same_operations_kernel(&in.time[k], &in.reference[k], &in.direction[2 * k],
+                               &in.position[3 * k], &got[0], &got[1]);
+        if (!same_bits(want[0], got[0]) || !same_bits(want[1], got[1])) {
+            state.SkipWithError("the kernel does not compute what evaluate_mapping computes");
+            return;
+        }
+    }
+    double hydro = 0.0;
+    double wet = 0.0;
     for (auto _ : state) {
         for (std::size_t k = 0; k < POINT_COUNT; ++k) {
-            double s = std::sin(in.direction[2 * k + 1]);
-            double c = std::cos(in.time[k] * 0.017202423838958484);
-            benchmark::DoNotOptimize(s);
-            benchmark::DoNotOptimize(c);
+            same_operations_kernel(&in.time[k], &in.reference[k], &in.direction[2 * k],
+                                   &in.position[3 * k], &hydro, &wet);
+            benchmark::DoNotOptimize(hydro);
+            benchmark::DoNotOptimize(wet);
         }
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * POINT_COUNT));
 }
 
-void BM_evaluate_mapping_batch_varied(benchmark::State& state) {
-    const inputs& in = varied_inputs();
-    std::vector<double> hydro(POINT_COUNT);
-    std::vector<double> wet(POINT_COUNT);
-    for (auto _ : state) {
-        slantfac::evaluate_mapping_batch(POINT_COUNT, in.time.data(), 1, &in.direction[1], 2,
-                                         &in.position[0], 3, &in.position[2], 3, hydro.data(),
-                                         wet.data());
-        benchmark::DoNotOptimize(hydro.data());
-        benchmark::DoNotOptimize(wet.data());
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * POINT_COUNT));
-}
+// ---------------------------------------------------------------- batches
 
 struct series {
     std::vector<double> time, elevation, latitude, height;
+    std::size_t size() const { return time.size(); }
 };
 
-const series& observation_inputs() {
-    static const series in = [] {
-        series made;
-        const double latitudes[] = {49.145, -42.805, 35.0, 67.9, -25.9};
-        const double heights[] = {666.0, 41.0, 1200.0, 300.0, 1400.0};
-        std::mt19937_64 rng(43);
-        std::uniform_real_distribution<double> elevation(3.0 * 3.141592653589793 / 180.0,
-                                                         1.5707963267948966);
-        for (double t = 60310.0; made.time.size() < POINT_COUNT; t += 30.0 / 86400.0) {
-            for (int site = 0; site < 5; ++site) {
-                for (int satellite = 0; satellite < 10 && made.time.size() < POINT_COUNT;
-                     ++satellite) {
-                    made.time.push_back(t);
-                    made.elevation.push_back(elevation(rng));
-                    made.latitude.push_back(latitudes[site]);
-                    made.height.push_back(heights[site]);
-                }
+constexpr std::size_t LARGEST_BATCH = 10000000;
+
+enum class shape { observations, shuffled, random };
+
+// GNSS-shaped points: 30 s epochs in time order, 5 sites, 8 satellites per
+// site and epoch, elevations uniform from 3 to 90 degrees.
+series make_observations(std::size_t count) {
+    series made;
+    const double latitudes[] = {49.145, -42.805, 35.0, 67.9, -25.9};
+    const double heights[] = {666.0, 41.0, 1200.0, 300.0, 1400.0};
+    std::mt19937_64 rng(43);
+    std::uniform_real_distribution<double> elevation(3.0 * DEG, 90.0 * DEG);
+    for (std::size_t epoch = 0; made.size() < count; ++epoch) {
+        const double t = 60310.0 + static_cast<double>(epoch) * 30.0 / 86400.0;
+        for (int site = 0; site < 5; ++site) {
+            for (int satellite = 0; satellite < 8 && made.size() < count; ++satellite) {
+                made.time.push_back(t);
+                made.elevation.push_back(elevation(rng));
+                made.latitude.push_back(latitudes[site]);
+                made.height.push_back(heights[site]);
             }
         }
-        return made;
-    }();
-    return in;
+    }
+    return made;
 }
 
-void BM_evaluate_mapping_batch_observations(benchmark::State& state) {
-    const series& in = observation_inputs();
-    std::vector<double> hydro(POINT_COUNT);
-    std::vector<double> wet(POINT_COUNT);
-    for (auto _ : state) {
-        slantfac::evaluate_mapping_batch(POINT_COUNT, in.time.data(), 1, in.elevation.data(), 1,
-                                         in.latitude.data(), 1, in.height.data(), 1,
-                                         hydro.data(), wet.data());
-        benchmark::DoNotOptimize(hydro.data());
-        benchmark::DoNotOptimize(wet.data());
+series make_shuffled(const series& ordered) {
+    std::vector<std::size_t> order(ordered.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::shuffle(order.begin(), order.end(), std::mt19937_64(44));
+    series made;
+    for (std::size_t k : order) {
+        made.time.push_back(ordered.time[k]);
+        made.elevation.push_back(ordered.elevation[k]);
+        made.latitude.push_back(ordered.latitude[k]);
+        made.height.push_back(ordered.height[k]);
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * POINT_COUNT));
+    return made;
+}
+
+// Every point its own epoch (1980 to 2030), elevation, site and height.
+series make_random(std::size_t count) {
+    series made;
+    std::mt19937_64 rng(45);
+    std::uniform_real_distribution<double> time(44239.0, 62502.0);
+    std::uniform_real_distribution<double> elevation(3.0 * DEG, 90.0 * DEG);
+    std::uniform_real_distribution<double> latitude(-90.0, 90.0);
+    std::uniform_real_distribution<double> height(-100.0, 5000.0);
+    for (std::size_t k = 0; k < count; ++k) {
+        made.time.push_back(time(rng));
+        made.elevation.push_back(elevation(rng));
+        made.latitude.push_back(latitude(rng));
+        made.height.push_back(height(rng));
+    }
+    return made;
+}
+
+// The points of each shape, made once; a batch of N points takes the first
+// N (for the shuffled shape, N points of the whole shuffled series).
+const series& points_of(shape s) {
+    static const series observations = make_observations(LARGEST_BATCH);
+    switch (s) {
+        case shape::observations:
+            return observations;
+        case shape::shuffled: {
+            static const series shuffled = make_shuffled(observations);
+            return shuffled;
+        }
+        case shape::random:
+        default: {
+            static const series random = make_random(LARGEST_BATCH);
+            return random;
+        }
+    }
+}
+
+std::vector<double>& output(int which) {
+    static std::vector<double> out[2] = {std::vector<double>(LARGEST_BATCH),
+                                         std::vector<double>(LARGEST_BATCH)};
+    return out[which];
+}
+
+// Arguments: the number of points, the number of threads (0: all).
+template <shape Shape>
+void BM_batch(benchmark::State& state) {
+    const series& in = points_of(Shape);
+    const auto count = static_cast<std::size_t>(state.range(0));
+    const auto threads = static_cast<unsigned>(state.range(1));
+    double* hydro = output(0).data();
+    double* wet = output(1).data();
+    for (auto _ : state) {
+        slantfac::niell(count, in.time.data(), in.elevation.data(), in.latitude.data(),
+                        in.height.data(), hydro, wet, threads);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+    state.counters["threads_used"] =
+        static_cast<double>(slantfac::detail::batch_thread_count(count, threads));
+}
+
+// As BM_batch, but exactly the given number of threads, one chunk each,
+// however few the points: where threads start to pay.
+void BM_batch_forced_threads(benchmark::State& state) {
+    const series& in = points_of(shape::observations);
+    const auto count = static_cast<std::size_t>(state.range(0));
+    const auto threads = static_cast<unsigned>(state.range(1));
+    const slantfac::detail::batch_points points{
+        in.time.data(),     1, in.elevation.data(), 1, in.latitude.data(), 1,
+        in.height.data(),   1, output(0).data(),    output(1).data()};
+    for (auto _ : state) {
+        slantfac::detail::evaluate_batch_in_chunks(points, count, threads,
+                                                   (count + threads - 1) / threads);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+
+void thread_counts(benchmark::internal::Benchmark* b) {
+    const auto all = static_cast<std::int64_t>(std::max(1u, std::thread::hardware_concurrency()));
+    for (std::int64_t count : {1000000, 10000000}) {
+        for (std::int64_t threads : {std::int64_t{1}, std::int64_t{2}, std::int64_t{4},
+                                     std::int64_t{8}, all}) {
+            b->Args({count, threads});
+        }
+    }
+    b->ArgNames({"points", "threads"})->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+
+void small_batches(benchmark::internal::Benchmark* b) {
+    for (std::int64_t count : {10000, 30000, 50000, 100000, 300000}) {
+        b->Args({count, 1})->Args({count, 0});
+    }
+    b->ArgNames({"points", "threads"})->UseRealTime()->Unit(benchmark::kMicrosecond);
+}
+
+void near_the_threshold(benchmark::internal::Benchmark* b) {
+    const auto all = static_cast<std::int64_t>(std::max(1u, std::thread::hardware_concurrency()));
+    for (std::int64_t count : {10000, 30000, 100000, 300000}) {
+        for (std::int64_t threads : {std::int64_t{1}, std::int64_t{2}, std::int64_t{4}, all}) {
+            b->Args({count, threads});
+        }
+    }
+    b->ArgNames({"points", "threads"})->UseRealTime()->Unit(benchmark::kMicrosecond);
 }
 
 }  // namespace
 
 BENCHMARK(BM_evaluate_mapping)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_same_operations_kernel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_literal_formulas)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_sin_plus_cos)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_evaluate_mapping_batch_varied)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_evaluate_mapping_batch_observations)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_batch, shape::observations)->Apply(thread_counts);
+BENCHMARK_TEMPLATE(BM_batch, shape::shuffled)->Apply(thread_counts);
+BENCHMARK_TEMPLATE(BM_batch, shape::random)->Apply(thread_counts);
+BENCHMARK_TEMPLATE(BM_batch, shape::observations)->Apply(small_batches);
+BENCHMARK(BM_batch_forced_threads)->Apply(near_the_threshold);
 
 BENCHMARK_MAIN();

@@ -1,7 +1,13 @@
 #include <slantfac/mapping.hpp>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "mapping/mapping_internal.hpp"
 
@@ -27,16 +33,33 @@ struct site_entry {
 // Latitudes kept at once: a handful of sites observed together.
 constexpr int SITE_ENTRIES = 8;
 
+// The caches are consulted block by block. A block in which nearly every
+// point finds neither its latitude nor its epoch kept (random points) costs
+// more with the caches than without: the following points are then
+// evaluated as single points, for a run that doubles while the caches keep
+// failing, and a block with the caches decides again.
+constexpr std::size_t CACHED_BLOCK_POINTS = 32;
+constexpr int MISSES_TO_BYPASS = 24;
+constexpr std::size_t FIRST_BYPASS_POINTS = 256;
+constexpr std::size_t LONGEST_BYPASS_POINTS = 8192;
+
+// Chunks per thread: more, shorter chunks let threads that run ahead (on a
+// machine busy with other work) take over the share of slower ones. A chunk
+// is long enough that refilling its caches costs nothing to speak of.
+constexpr std::size_t CHUNKS_PER_THREAD = 16;
+constexpr std::size_t MIN_CHUNK_POINTS = 4096;
+
 // The largest thread count SLANTFAC_NUM_THREADS may name.
 constexpr unsigned long MAX_THREADS_FROM_ENVIRONMENT = 4096;
 
+unsigned hardware_threads() {
+    const unsigned n = std::thread::hardware_concurrency();
+    return n == 0 ? 1 : n;
+}
+
 }  // namespace
 
-void evaluate_mapping_batch(std::size_t count, const double* time, std::size_t time_stride,
-                            const double* elevation, std::size_t elevation_stride,
-                            const double* latitude, std::size_t latitude_stride,
-                            const double* height, std::size_t height_stride,
-                            double* hydrostatic_out, double* wet_out, unsigned /*threads*/) {
+void detail::evaluate_batch_range(const batch_points& p, std::size_t begin, std::size_t end) {
     site_entry sites[SITE_ENTRIES];
     int sites_used = 0;
     int next_replaced = 0;
@@ -46,57 +69,159 @@ void evaluate_mapping_batch(std::size_t count, const double* time, std::size_t t
     std::uint64_t season_time_bits = 0;
     bool has_season = false;
     double season = 0.0;
+    std::size_t bypass_points = FIRST_BYPASS_POINTS;
 
-    for (std::size_t k = 0; k < count; ++k) {
-        const double t = time[k * time_stride];
-        const double lat = latitude[k * latitude_stride];
-        const std::uint64_t lat_bits = bits_of(lat);
+    std::size_t k = begin;
+    while (k < end) {
+        const std::size_t block_end = std::min(end, k + CACHED_BLOCK_POINTS);
+        int misses = 0;
+        for (; k < block_end; ++k) {
+            const double t = p.time[k * p.time_stride];
+            const double lat = p.latitude[k * p.latitude_stride];
+            const std::uint64_t lat_bits = bits_of(lat);
 
-        int found = -1;
-        if (sites_used > 0 && sites[last_site].latitude_bits == lat_bits) {
-            found = last_site;
-        } else {
-            for (int i = 0; i < sites_used; ++i) {
-                if (sites[i].latitude_bits == lat_bits) {
-                    found = i;
-                    break;
+            int found = -1;
+            if (sites_used > 0 && sites[last_site].latitude_bits == lat_bits) {
+                found = last_site;
+            } else {
+                for (int i = 0; i < sites_used; ++i) {
+                    if (sites[i].latitude_bits == lat_bits) {
+                        found = i;
+                        break;
+                    }
                 }
             }
-        }
-        if (found < 0) {
-            if (sites_used < SITE_ENTRIES) {
-                found = sites_used++;
-            } else {
-                found = next_replaced;
-                next_replaced = (next_replaced + 1) % SITE_ENTRIES;
+            const bool site_missed = found < 0;
+            if (site_missed) {
+                if (sites_used < SITE_ENTRIES) {
+                    found = sites_used++;
+                } else {
+                    found = next_replaced;
+                    next_replaced = (next_replaced + 1) % SITE_ENTRIES;
+                }
+                site_entry& fresh = sites[found];
+                fresh.latitude_bits = lat_bits;
+                fresh.has_time = false;
+                fresh.coefficients = coefficients_at(lat);
+                fresh.wet = wet_fraction(fresh.coefficients);
             }
-            site_entry& fresh = sites[found];
-            fresh.latitude_bits = lat_bits;
-            fresh.has_time = false;
-            fresh.coefficients = coefficients_at(lat);
-            fresh.wet = wet_fraction(fresh.coefficients);
-        }
-        last_site = found;
-        site_entry& site = sites[found];
+            last_site = found;
+            site_entry& site = sites[found];
 
-        const std::uint64_t t_bits = bits_of(t);
-        if (!site.has_time || site.time_bits != t_bits) {
-            if (!has_season || season_time_bits != t_bits) {
-                season = northern_season(t);
-                season_time_bits = t_bits;
-                has_season = true;
+            const std::uint64_t t_bits = bits_of(t);
+            if (!site.has_time || site.time_bits != t_bits) {
+                if (!has_season || season_time_bits != t_bits) {
+                    season = northern_season(t);
+                    season_time_bits = t_bits;
+                    has_season = true;
+                    misses += site_missed ? 1 : 0;
+                }
+                site.hydro = hydrostatic_fraction(site.coefficients, season_at(season, lat));
+                site.time_bits = t_bits;
+                site.has_time = true;
             }
-            site.hydro = hydrostatic_fraction(site.coefficients, season_at(season, lat));
-            site.time_bits = t_bits;
-            site.has_time = true;
+
+            const double sine = std::sin(p.elevation[k * p.elevation_stride]);
+            p.hydrostatic_out[k] =
+                hydrostatic_result(site.hydro, sine, p.height[k * p.height_stride]);
+            if (p.wet_out != nullptr) {
+                p.wet_out[k] = evaluate_fraction(site.wet, sine);
+            }
         }
 
-        const double sine = std::sin(elevation[k * elevation_stride]);
-        hydrostatic_out[k] = hydrostatic_result(site.hydro, sine, height[k * height_stride]);
-        if (wet_out != nullptr) {
-            wet_out[k] = evaluate_fraction(site.wet, sine);
+        if (misses < MISSES_TO_BYPASS) {
+            bypass_points = FIRST_BYPASS_POINTS;
+            continue;
         }
+        const std::size_t bypass_end = end - k < bypass_points ? end : k + bypass_points;
+        for (; k < bypass_end; ++k) {
+            const double t = p.time[k * p.time_stride];
+            const niell_result r = niell_at_reference(
+                t, season_reference_inline(t), p.elevation[k * p.elevation_stride],
+                p.latitude[k * p.latitude_stride], p.height[k * p.height_stride]);
+            p.hydrostatic_out[k] = r.hydrostatic;
+            if (p.wet_out != nullptr) {
+                p.wet_out[k] = r.wet;
+            }
+        }
+        bypass_points = std::min(LONGEST_BYPASS_POINTS, 2 * bypass_points);
     }
+}
+
+void detail::evaluate_batch_in_chunks(const batch_points& points, std::size_t count,
+                                      unsigned threads, std::size_t chunk_points) {
+    if (count == 0) {
+        return;
+    }
+    if (chunk_points == 0 || chunk_points > count) {
+        chunk_points = count;
+    }
+    const std::size_t chunks = (count - 1) / chunk_points + 1;
+    const std::size_t workers = std::min<std::size_t>(std::max(threads, 1u), chunks);
+
+    // Each worker takes the next chunk not yet taken until none is left; the
+    // calling thread is one of them, so every chunk is evaluated even when
+    // no other thread can be started.
+    std::atomic<std::size_t> next_chunk{0};
+    auto work = [&points, &next_chunk, count, chunk_points, chunks]() noexcept {
+        for (std::size_t c = next_chunk.fetch_add(1, std::memory_order_relaxed); c < chunks;
+             c = next_chunk.fetch_add(1, std::memory_order_relaxed)) {
+            const std::size_t begin = c * chunk_points;
+            evaluate_batch_range(points, begin, std::min(count, begin + chunk_points));
+        }
+    };
+    if (workers == 1) {
+        work();
+        return;
+    }
+
+    // The calling thread starts every helper itself: helpers that start
+    // further helpers were measured to spread less evenly over the cores.
+    std::vector<std::thread> helpers;
+    try {
+        helpers.reserve(workers - 1);
+        while (helpers.size() < workers - 1) {
+            helpers.emplace_back(work);
+        }
+    } catch (const std::system_error&) {
+        // The system refused another thread: those started share the work.
+    } catch (const std::bad_alloc&) {
+        // No memory for another thread: likewise.
+    }
+    work();
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+}
+
+unsigned detail::batch_thread_count(std::size_t count, unsigned threads) {
+    const std::size_t useful = std::max<std::size_t>(1, count / BATCH_POINTS_PER_THREAD);
+    if (useful == 1) {
+        return 1;
+    }
+    const unsigned allowed = threads == 0 ? hardware_threads() : threads;
+    return static_cast<unsigned>(std::min<std::size_t>(allowed, useful));
+}
+
+std::size_t detail::batch_chunk_points(std::size_t count, unsigned thread_count) {
+    if (thread_count <= 1) {
+        return count;
+    }
+    const std::size_t chunks = CHUNKS_PER_THREAD * thread_count;
+    return std::max(MIN_CHUNK_POINTS, (count + chunks - 1) / chunks);
+}
+
+void evaluate_mapping_batch(std::size_t count, const double* time, std::size_t time_stride,
+                            const double* elevation, std::size_t elevation_stride,
+                            const double* latitude, std::size_t latitude_stride,
+                            const double* height, std::size_t height_stride,
+                            double* hydrostatic_out, double* wet_out, unsigned threads) {
+    const batch_points points{time,   time_stride,   elevation,       elevation_stride,
+                              latitude, latitude_stride, height,      height_stride,
+                              hydrostatic_out, wet_out};
+    const unsigned thread_count = batch_thread_count(count, threads);
+    evaluate_batch_in_chunks(points, count, thread_count,
+                             batch_chunk_points(count, thread_count));
 }
 
 void niell(std::size_t count, const double* mjd, const double* elevation, const double* latitude,

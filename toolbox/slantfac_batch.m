@@ -24,10 +24,21 @@
 %
 %   Element k of each output is exactly (to the last bit) what
 %   SLANTFAC(T(k), AZEL(k,:), POS(k,:)) gives, whatever the order of the
-%   points; where that is NaN, it is NaN here too, though possibly with the
-%   other sign bit (IEEE arithmetic does not fix which NaN propagates). Epochs in time order with a handful of sites are the fastest
-%   case: work that depends only on the site and the epoch is shared
-%   between the points that have the very same values.
+%   points and the number of threads; where that is NaN, it is NaN here
+%   too, though possibly with the other sign bit (IEEE arithmetic does not
+%   fix which NaN propagates). Epochs in time order with a handful of sites
+%   are the fastest case: work that depends only on the site and the epoch
+%   is shared between the points that have the very same values.
+%
+%   Threads: a call with 50 000 points or more is shared among the
+%   machine's cores, at most one thread per 25 000 points; fewer points are
+%   evaluated on the calling thread. Every thread has ended when the call
+%   returns. The environment variable SLANTFAC_NUM_THREADS, read at each
+%   call, sets the most threads to use, for example
+%     setenv('SLANTFAC_NUM_THREADS', '4')   % at most 4 threads
+%     setenv('SLANTFAC_NUM_THREADS', '1')   % the calling thread only
+%   Unset, empty, or anything but a whole number from 1 to 4096, it means
+%   as many threads as the machine has.
 %
 %   Errors, each with its message identifier:
 %     slantfac_batch:nargin       not exactly three inputs

@@ -3,8 +3,13 @@
 % evaluation of the same formulas. One run over the same 10^6 points shaped
 % as GNSS data: 30 s epochs in time order, five sites, eight satellites per
 % site and epoch at elevations from 3 degrees to the zenith; then the same
-% points shuffled. Run with the built modules on the path, for example:
+% points shuffled; then 10^7 such points in time order, on all cores and on
+% one, beside the host's own cost of handing back two 10^7-point columns
+% (column_outputs_mex) and the vectorised m-file. Run with the built
+% modules on the path, for example:
 %   octave-cli --eval "addpath(fullfile(pwd, 'build/default/octave')); run('bench/octave/slantfac_batch_timing.m')"
+% SLANTFAC_NUM_THREADS is set here for each measurement and restored at the
+% end.
 
 1;
 
@@ -60,18 +65,38 @@ function s = best_time (f, repeats, outputs)
   end
 end
 
+function [t, azel, pos] = observations (points)
+  % GNSS-shaped points: 30 s epochs in time order, five sites, eight
+  % satellites per site and epoch, elevations from 3 to 90 degrees.
+  sites = [49.145, 12.878, 666; -42.805, 147.438, 41; 35.0, -106.0, 1200; 67.9, 21.1, 300; -25.9, 27.7, 1400];
+  satellites = 8;
+  per_epoch = rows (sites) * satellites;
+  epochs = ceil (points / per_epoch);
+  t = reshape (repmat (60310 + (0:epochs - 1) * 30 / 86400, per_epoch, 1), [], 1)(1:points);
+  site = reshape (repmat (kron ((1:rows (sites))', ones (satellites, 1)), 1, epochs), [], 1)(1:points);
+  el = (3 + 87 * rand (points, 1)) * pi / 180;
+  azel = [360 * rand(points, 1) * pi / 180, el];
+  pos = sites(site, :);
+end
+
+function use_threads (setting)
+  % SLANTFAC_NUM_THREADS for the calls that follow; "" leaves it unset (all
+  % cores).
+  if isempty (setting)
+    unsetenv ("SLANTFAC_NUM_THREADS");
+  else
+    setenv ("SLANTFAC_NUM_THREADS", setting);
+  end
+end
+
+saved_threads = getenv ("SLANTFAC_NUM_THREADS");
+cores = nproc ();
 points = 1e6;
-sites = [49.145, 12.878, 666; -42.805, 147.438, 41; 35.0, -106.0, 1200; 67.9, 21.1, 300; -25.9, 27.7, 1400];
-satellites = 8;
-per_epoch = rows (sites) * satellites;
-epochs = ceil (points / per_epoch);
 rand ("seed", 3);
-t = reshape (repmat (60310 + (0:epochs - 1) * 30 / 86400, per_epoch, 1), [], 1)(1:points);
-site = reshape (repmat (kron ((1:rows (sites))', ones (satellites, 1)), 1, epochs), [], 1)(1:points);
-el = (3 + 87 * rand (points, 1)) * pi / 180;
-azel = [360 * rand(points, 1) * pi / 180, el];
-pos = sites(site, :);
+[t, azel, pos] = observations (points);
+el = azel(:, 2);
 shuffle = randperm (points);
+use_threads ("");
 
 [hydro, wet] = slantfac_batch (t, azel, pos);
 [vh, vw] = niell_vectorised (t, el, pos(:, 1), pos(:, 3));
@@ -84,6 +109,9 @@ poss = pos(shuffle, :);
 batch_ordered = best_time (@() slantfac_batch (t, azel, pos), repeats, 2);
 batch_hydro_only = best_time (@() slantfac_batch (t, azel, pos), repeats, 1);
 batch_shuffled = best_time (@() slantfac_batch (ts, azels, poss), repeats, 2);
+use_threads ("1");
+batch_one_thread = best_time (@() slantfac_batch (t, azel, pos), repeats, 2);
+use_threads ("");
 vectorised_ordered = best_time (@() niell_vectorised (t, el, pos(:, 1), pos(:, 3)), repeats, 2);
 
 subset = 1e5;
@@ -95,14 +123,39 @@ end
 loop = best_time (@() loop_calls (t, azel, pos, subset), 3, 0) / subset * points;
 
 ns = @(seconds) 1e9 * seconds / points;
-printf ("Octave %s, %d points (%d epochs x %d sites x %d satellites), best of %d runs\n", ...
-        OCTAVE_VERSION, points, epochs, rows (sites), satellites, repeats);
+printf ("Octave %s, %d cores, %d points (%d epochs x 5 sites x 8 satellites), best of %d runs\n", ...
+        OCTAVE_VERSION, cores, points, points / 40, repeats);
 printf ("  nanoseconds per point\n");
-printf ("  slantfac_batch, time-ordered        %8.1f\n", ns (batch_ordered));
+printf ("  slantfac_batch, time-ordered        %8.1f   (all cores)\n", ns (batch_ordered));
 printf ("  slantfac_batch, hydro alone         %8.1f\n", ns (batch_hydro_only));
 printf ("  slantfac_batch, shuffled            %8.1f\n", ns (batch_shuffled));
+printf ("  slantfac_batch, one thread          %8.1f\n", ns (batch_one_thread));
 printf ("  vectorised m-file, time-ordered     %8.1f   %.1fx slower than slantfac_batch\n", ...
         ns (vectorised_ordered), vectorised_ordered / batch_ordered);
 printf ("  loop of slantfac, scaled from %d   %8.1f   %.1fx slower than slantfac_batch\n", ...
         subset, ns (loop), loop / batch_ordered);
 printf ("  largest relative difference, m-file against slantfac_batch: %.2g\n", agreement);
+
+% 10^7 points in time order. The m-file's temporaries take a few GB.
+clear ts azels poss hydro wet vh vw;
+points = 1e7;
+[t, azel, pos] = observations (points);
+big_repeats = 3;
+use_threads ("");
+big_all = best_time (@() slantfac_batch (t, azel, pos), big_repeats, 2);
+use_threads ("1");
+big_one = best_time (@() slantfac_batch (t, azel, pos), big_repeats, 2);
+use_threads ("");
+big_host = best_time (@() column_outputs_mex (t), big_repeats, 2);
+big_vectorised = best_time (@() niell_vectorised (t, azel(:, 2), pos(:, 1), pos(:, 3)), 2, 2);
+use_threads (saved_threads);
+
+ns = @(seconds) 1e9 * seconds / points;
+printf ("%d points, time-ordered\n", points);
+printf ("  nanoseconds per point\n");
+printf ("  slantfac_batch, all %2d cores        %8.1f\n", cores, ns (big_all));
+printf ("  slantfac_batch, one thread          %8.1f   %.1fx all cores\n", ns (big_one), big_one / big_all);
+printf ("  the host creating the two columns   %8.1f   (column_outputs_mex: no computation)\n", ns (big_host));
+printf ("  vectorised m-file                   %8.1f   %.1fx slower than slantfac_batch on all cores\n", ...
+        ns (big_vectorised), big_vectorised / big_all);
+printf ("  at best (the host's own cost alone) the m-file would be %.0fx slower\n", big_vectorised / big_host);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "literal_mapping.hpp"
+#include "mapping/mapping_internal.hpp"
 #include "result_bits.hpp"
 #include "worked_examples.hpp"
 
@@ -102,6 +103,38 @@ TEST(SeasonReference, EqualsTheCalendarRoundTripOnEveryDay) {
         }
     }
     EXPECT_EQ(failures, 0);
+}
+
+// The table of day-count buckets against the routine it was built from, on
+// every day count it covers and a margin on either side (where the table
+// must decline): at the start of each day, at noon, and at the last double
+// before the next day.
+TEST(SeasonReference, TableEqualsTheWholeNumberRoutineOnEveryDayItCovers) {
+    using namespace slantfac::detail;
+    const double shift = slantfac::calendar::DAY_COUNT_SHIFT;
+    long failures = 0;
+    long from_table = 0;
+    for (std::int32_t n = SEASON_TABLE_FIRST_DAY_COUNT - 800; n < SEASON_TABLE_END_DAY_COUNT + 800;
+         ++n) {
+        const double day = static_cast<double>(n) - shift;  // MJD of day count n, 0 h
+        const bool inside = n >= SEASON_TABLE_FIRST_DAY_COUNT && n < SEASON_TABLE_END_DAY_COUNT;
+        for (double t : {day, day + 0.5, std::nextafter(day + 1.0, day)}) {
+            double looked_up = NaN;
+            const bool found = season_reference_from_table(t, looked_up);
+            const double want = season_reference_by_whole_days(t);
+            from_table += found ? 1 : 0;
+            const bool fault = (t != std::nextafter(day + 1.0, day) && found != inside) ||
+                               (found && bits(looked_up) != bits(want)) ||
+                               bits(season_reference(t)) != bits(want);
+            if (fault && ++failures <= 5) {
+                ADD_FAILURE() << "day count " << n << ", MJD " << std::hexfloat << t << ": "
+                              << (found ? "table " : "no table ") << looked_up << " vs " << want;
+            }
+        }
+    }
+    EXPECT_EQ(failures, 0);
+    // Every day of the table was read from it at least at 0 h and noon.
+    EXPECT_GE(from_table, 2L * (SEASON_TABLE_END_DAY_COUNT - SEASON_TABLE_FIRST_DAY_COUNT));
 }
 
 TEST(SeasonReference, FollowsTheRoundTripAtDayEdgesAndOutsideTheRange) {

@@ -1,17 +1,25 @@
 """slantfac_batch through the stand-in host: point by point against the
 slantfac module of the same host on a few thousand varied points with
 special values and the broadcast forms, the errors with their
-identifiers, N = 0 and one output.
+identifiers, N = 0 and one output; then a batch large enough to be split
+over threads, with the thread count set through SLANTFAC_NUM_THREADS,
+against the same batch on one thread.
 
 Usage: batch_cases.py HOST SLANTFAC_MODULE BATCH_MODULE
 """
 import math
 import random
 import sys
+from concurrent.futures import ThreadPoolExecutor
 
 from mexhost_client import arg, bits, run_host
 
 N = 2000
+
+# Points enough that the module splits the batch over as many as 7 threads
+# (it gives each thread at least 25 000 points).
+LARGE_N = 200000
+THREAD_SETTINGS = ["2", "3", "7", ""]  # "": not set, as many as the machine has
 
 
 def varied_points(rng):
@@ -32,12 +40,79 @@ def varied_points(rng):
     return t, el, lat, h
 
 
+def observation_points(rng):
+    """LARGE_N points shaped as GNSS data: 30 s epochs in time order, five
+    sites of eight satellites each, special values mixed in. Values are
+    rounded so that their text is short."""
+    sites = [(49.145, 666.0), (-42.805, 41.0), (0.0, 12.0), (75.0, 2900.0), (-25.9, 1400.0)]
+    t, el, lat, h = [], [], [], []
+    epoch = 0
+    while len(t) < LARGE_N:
+        for site_latitude, site_height in sites:
+            for _ in range(8):
+                t.append(round(60310 + epoch * 30 / 86400, 6))
+                el.append(round(0.05 + 1.52 * rng.random(), 5))
+                lat.append(site_latitude)
+                h.append(site_height)
+        epoch += 1
+    del t[LARGE_N:], el[LARGE_N:], lat[LARGE_N:], h[LARGE_N:]
+    for series in (t, el, lat, h):
+        for value in (math.nan, math.inf, -math.inf, 0.0, -0.0):
+            series[rng.randrange(LARGE_N)] = value
+    return t, el, lat, h
+
+
+def split_over_threads(host, batch_module, rng):
+    """Faults of the large batch at each thread setting against one thread."""
+    t, el, lat, h = observation_points(rng)
+    zeros = [0.0] * LARGE_N
+    call = [(2, [arg(t, LARGE_N, 1), arg(column_major([zeros, el]), LARGE_N, 2),
+                 arg(column_major([lat, zeros, h]), LARGE_N, 3)])]
+    # One host process per setting, run side by side: starting one under the
+    # emulator takes seconds.
+    settings = ["1"] + THREAD_SETTINGS
+    with ThreadPoolExecutor(len(settings)) as pool:
+        replies = list(pool.map(
+            lambda setting: run_host(host, batch_module, call, {"SLANTFAC_NUM_THREADS": setting})[0],
+            settings))
+    status, _, _, message, want = replies[0]
+    if status != "ok":
+        return [f"{LARGE_N} points on one thread: {status} {message}"]
+    want_bits = [[bits(v) for v in want[slot][2]] for slot in (0, 1)]
+    faults = []
+    for setting, (status, _, _, message, got) in zip(settings[1:], replies[1:]):
+        name = f"SLANTFAC_NUM_THREADS={setting!r}, {LARGE_N} points"
+        if status != "ok" or got[0][:2] != (LARGE_N, 1) or got[1][:2] != (LARGE_N, 1):
+            faults.append(f"{name}: {status} {message}")
+            continue
+        for slot in (0, 1):
+            got_bits = [bits(v) for v in got[slot][2]]
+            if got_bits != want_bits[slot]:
+                k = next(k for k in range(LARGE_N) if got_bits[k] != want_bits[slot][k])
+                faults.append(f"{name}: output {slot + 1} differs from one thread first at point {k}")
+    print(f"{LARGE_N} points at SLANTFAC_NUM_THREADS = {settings}")
+    return faults
+
+
 def column_major(columns):
     """Column lists as the data of an N x len(columns) array."""
     return [v for column in columns for v in column]
 
 
 def main(host, single_module, batch_module):
+    with ThreadPoolExecutor(1) as background:
+        large = background.submit(split_over_threads, host, batch_module, random.Random(6))
+        faults = point_by_point(host, single_module, batch_module)
+        faults += large.result()
+    for fault in faults:
+        print("FAULT:", fault)
+    print(f"{len(faults)} faults")
+    return 1 if faults else 0
+
+
+def point_by_point(host, single_module, batch_module):
+    """Faults of the batch against slantfac, of the errors, N = 0 and one
+    output."""
     rng = random.Random(5)
     t, el, lat, h = varied_points(rng)
     azimuth = [rng.random() for _ in range(N)]
@@ -106,11 +181,8 @@ def main(host, single_module, batch_module):
                 any(word not in message for word in words):
             faults.append(f"{identifier}: got {status} {got_id} {message!r} (created {created})")
 
-    for fault in faults:
-        print("FAULT:", fault)
-    print(f"{len(single_calls)} slantfac calls, {len(batch_calls)} slantfac_batch calls, "
-          f"{len(faults)} faults")
-    return 1 if faults else 0
+    print(f"{len(single_calls)} slantfac calls, {len(batch_calls)} slantfac_batch calls")
+    return faults
 
 
 if __name__ == "__main__":

@@ -50,6 +50,47 @@ order = randperm (n);
 [want_hydro, want_wet] = slantfac_batch (t, azel, pos);
 assert (isequaln ([hydro, wet], [want_hydro(order), want_wet(order)]), "order of the points");
 
+% Enough points that the batch is split over threads (each takes at least
+% 25 000), shaped as GNSS data with special values: every thread count set
+% through SLANTFAC_NUM_THREADS, which is read at each call, gives the bits
+% of one thread; sampled points are those of slantfac.
+big = 200000;
+epoch_of = floor ((0:big - 1)' / 40);
+T = 60310 + epoch_of * 30 / 86400;
+site_latitudes = [49.145; -42.805; 0; 75; -25.9];
+site_of = mod (floor ((0:big - 1)' / 8), 5) + 1;
+A = [zeros(big, 1), 0.05 + 1.52 * rand(big, 1)];
+P = [site_latitudes(site_of), zeros(big, 1), 1000 * site_of];
+T([11 1001 50001]) = [NaN, Inf, -Inf];
+A([12 1002 50002], 2) = [0, -0, NaN];
+P([13 1003 50003], 1) = [-0, NaN, -Inf];
+P([14 1004], 3) = [NaN, Inf];
+saved = getenv ("SLANTFAC_NUM_THREADS");
+unwind_protect
+  setenv ("SLANTFAC_NUM_THREADS", "1");
+  [one_hydro, one_wet] = slantfac_batch (T, A, P);
+  for setting = {"2", "3", "7", ""}
+    if isempty (setting{1})
+      unsetenv ("SLANTFAC_NUM_THREADS");   % as many threads as the machine has
+    else
+      setenv ("SLANTFAC_NUM_THREADS", setting{1});
+    end
+    [hydro, wet] = slantfac_batch (T, A, P);
+    assert (isequaln ([hydro, wet], [one_hydro, one_wet]),
+            "SLANTFAC_NUM_THREADS='%s': results differ from one thread", setting{1});
+  end
+unwind_protect_cleanup
+  if isempty (saved)
+    unsetenv ("SLANTFAC_NUM_THREADS");
+  else
+    setenv ("SLANTFAC_NUM_THREADS", saved);
+  end
+end_unwind_protect
+sample = [1:40:big, 11:14, 1001:1004, 50001:50003];
+[want_hydro, want_wet] = one_by_one (T(sample), A(sample, :), P(sample, :), numel (sample));
+assert (isequaln ([one_hydro(sample), one_wet(sample)], [want_hydro, want_wet]),
+        "the split batch differs from slantfac");
+
 % A single point of each: N = 1.
 [hydro, wet] = slantfac_batch (51571, [0, pi / 2], [45, 0, 500]);
 assert (hydro == 1 && wet == 1, "zenith");

@@ -133,7 +133,9 @@ double continued_fraction(double elevation, double a, double b, double c);
 /// Notes:
 /// 1. The result is the one of that calendar round trip to the bit, for
 ///    every input; for the years of about 4713 BC to AD 14453 it is computed
-///    in whole-number arithmetic instead of through the two conversions.
+///    in whole-number arithmetic instead of through the two conversions,
+///    and for epochs from 1 January 1800 to June 2300 it is read from a
+///    table of those whole-number results (a few steps, no division).
 /// 2. A NaN or infinite time gives NaN.
 double season_reference(double time);
 
@@ -210,7 +212,13 @@ struct niell_result {
 ///   infinities) holding alike.
 niell_result niell(double mjd, double elevation, double latitude, double height);
 
-/// The mapping functions of evaluate_mapping for many points at once.
+/// The fewest points evaluate_mapping_batch gives each thread it uses
+/// (starting a thread costs about as much as evaluating some thousand
+/// points).
+inline constexpr std::size_t BATCH_POINTS_PER_THREAD = 25000;
+
+/// The mapping functions of evaluate_mapping for many points at once, on
+/// one thread or several.
 ///
 /// Given:
 ///   count      number of points N.
@@ -222,14 +230,14 @@ niell_result niell(double mjd, double elevation, double latitude, double height)
 ///   *_stride   distance between the values of consecutive points, in
 ///              doubles: 1 for a contiguous series, 0 for one value that
 ///              serves every point.
+///   threads    the most threads to use: 1 evaluates on the calling thread
+///              alone, 0 allows as many as the hardware has
+///              (std::thread::hardware_concurrency()).
 /// Returned:
 ///   hydrostatic_out  N doubles: the hydrostatic mapping functions with the
 ///                    height correction.
 ///   wet_out          null, or N doubles: the wet mapping functions. With a
 ///                    null pointer they are not computed.
-///
-///   threads    the most threads to use: 1 evaluates on the calling thread,
-///              0 lets the library take as many as the hardware has.
 ///
 /// Notes:
 /// 1. Element k of each result is, to the bit, what evaluate_mapping gives
@@ -244,8 +252,27 @@ niell_result niell(double mjd, double elevation, double latitude, double height)
 ///    epoch, is kept for a few recent latitudes and reused for points with
 ///    the very same input values (compared bit for bit), so data ordered by
 ///    epoch with a handful of sites costs little more than one sine per
-///    point. Nothing is allocated.
-/// 3. The outputs must not overlap the inputs.
+///    point. Where nearly every point brings a new latitude and a new epoch
+///    (random points), the kept values are not consulted for a while and
+///    the points cost what evaluate_mapping costs.
+/// 3. Thread count: the batch uses `threads` threads (for 0 the hardware's
+///    count), the calling thread among them, but no more than one per
+///    BATCH_POINTS_PER_THREAD points; so a batch of fewer than twice that
+///    many points is evaluated on the calling thread alone, where starting
+///    a thread would cost more than it saves. The points are cut into
+///    contiguous chunks, a few per thread, which the threads take in turn;
+///    each chunk starts with values kept of its own, so the results do not
+///    depend on the chunks or on which thread evaluates them.
+/// 4. Every thread started has ended when the function returns; nothing is
+///    left running that a host could find when it unloads a module. The
+///    threads only compute: they call back into no host. If a thread cannot
+///    be started (the system refuses one, or memory runs short), the
+///    threads that did start, or the calling thread alone, take its share:
+///    every point is evaluated in any case and the function throws nothing.
+/// 5. On the calling thread alone nothing is allocated; with more threads,
+///    only the threads themselves and the list that holds them.
+/// 6. The outputs must not overlap the inputs. Calls on several threads at
+///    once are independent of each other.
 void evaluate_mapping_batch(std::size_t count, const double* time, std::size_t time_stride,
                             const double* elevation, std::size_t elevation_stride,
                             const double* latitude, std::size_t latitude_stride,
@@ -268,14 +295,24 @@ void evaluate_mapping_batch(std::size_t count, const double* time, std::size_t t
 ///
 /// Notes:
 /// 1. evaluate_mapping_batch with every stride 1: element k is niell(mjd[k],
-///    elevation[k], latitude[k], height[k]), with the notes there.
+///    elevation[k], latitude[k], height[k]), with the notes there (on the
+///    thread count among them).
 void niell(std::size_t count, const double* mjd, const double* elevation, const double* latitude,
            const double* height, double* hydrostatic_out, double* wet_out, unsigned threads = 1);
 
-/// The thread count that the MEX functions and the Python package use when
-/// the caller names none: the value of the environment variable
-/// SLANTFAC_NUM_THREADS when it holds a whole number of 1 or more, read at
-/// each call, else 0 (as many as the hardware has).
+/// The thread count that the MEX functions and the Python package pass to
+/// the batch evaluator when the caller names none.
+///
+/// Returned (function value):
+///   the value of the environment variable SLANTFAC_NUM_THREADS when it is
+///   a plain decimal number from 1 to 4096, else 0 (as many threads as the
+///   hardware has).
+///
+/// Notes:
+/// 1. The variable is read at each call, so a change takes effect at the
+///    next batch.
+/// 2. An unset or empty variable, 0, signs, spaces, other characters and
+///    numbers above 4096 all count as not set.
 unsigned threads_from_environment();
 
 }  // namespace slantfac
