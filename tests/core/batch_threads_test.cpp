@@ -254,7 +254,21 @@ TEST(ThreadsFromEnvironment, TakesAPlainDecimalFrom1To4096AndReadsItAtEachCall) 
     set_environment(name, before == nullptr ? nullptr : saved.c_str());
 }
 
-#if defined(__linux__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SLANTFAC_TESTS_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define SLANTFAC_TESTS_ADDRESS_SANITIZER 1
+#endif
+
+// The address-space cap below needs a process of its own: not one under
+// AddressSanitizer (its runtime itself fails to allocate when the cap
+// bites) nor one inside a user-mode emulator (whose own mappings the cap
+// counts).
+#if defined(__linux__) && !defined(SLANTFAC_TESTS_ADDRESS_SANITIZER) && \
+    !defined(SLANTFAC_TESTS_UNDER_EMULATOR)
 // With the address space capped so that no thread stack fits, starting
 // threads fails; the calling thread then evaluates every chunk itself. Run
 // in a child process, whose limit does not reach the other tests.

@@ -73,7 +73,7 @@ def split_over_threads(host, batch_module, rng):
     settings = ["1"] + THREAD_SETTINGS
     with ThreadPoolExecutor(len(settings)) as pool:
         replies = list(pool.map(
-            lambda setting: run_host(host, batch_module, call, {"SLANTFAC_NUM_THREADS": setting})[0],
+            lambda setting: run_host(host, batch_module, call, environment={"SLANTFAC_NUM_THREADS": setting})[0],
             settings))
     status, _, _, message, want = replies[0]
     if status != "ok":
