@@ -18,6 +18,8 @@ import re
 import subprocess
 import sys
 
+from import_definitions import read_definitions
+
 # glibc's own libraries, which every Linux system has and MATLAB does not
 # replace.
 GLIBC_LIBRARIES = {"libc.so.6", "libm.so.6", "libpthread.so.0", "libdl.so.2", "librt.so.1",
@@ -26,25 +28,6 @@ GLIBC_LIBRARIES = {"libc.so.6", "libm.so.6", "libpthread.so.0", "libdl.so.2", "l
 # (unversioned when nothing else in the module needs libc.so.6).
 RUNTIME_WEAK = {"__gmon_start__", "_ITM_registerTMCloneTable", "_ITM_deregisterTMCloneTable",
                 "__cxa_finalize"}
-
-
-def read_definitions(path):
-    """The LIBRARY name (None when absent) and EXPORTS of a .def file."""
-    library, names, in_exports = None, [], False
-    with open(path, encoding="ascii") as lines:
-        for line in lines:
-            words = line.split(";", 1)[0].split()
-            if not words:
-                continue
-            if words[0] == "LIBRARY":
-                library = words[1].lower()
-            elif words[0] == "EXPORTS":
-                in_exports = True
-            elif in_exports:
-                names.append(words[0])
-    if not names:
-        raise SystemExit(f"{path}: no EXPORTS")
-    return library, names
 
 
 def shared_object_name(library):

@@ -16,6 +16,8 @@ import sys
 
 import pefile
 
+from import_definitions import read_definitions
+
 # Machine type and optional-header magic (PE32, PE32+) of each target.
 MACHINES = {"i386": (0x14C, 0x10B), "amd64": (0x8664, 0x20B)}
 IMAGE_FILE_DLL = 0x2000
@@ -51,25 +53,6 @@ def string_block(pe, block_id):
                     offset += 2 * length
                 blocks[language.id] = strings
     return blocks
-
-
-def read_definitions(path):
-    """The LIBRARY name (None when absent) and EXPORTS of a .def file."""
-    library, names, in_exports = None, [], False
-    with open(path, encoding="ascii") as lines:
-        for line in lines:
-            words = line.split(";", 1)[0].split()
-            if not words:
-                continue
-            if words[0] == "LIBRARY":
-                library = words[1].lower()
-            elif words[0] == "EXPORTS":
-                in_exports = True
-            elif in_exports:
-                names.append(words[0])
-    if not names:
-        raise SystemExit(f"{path}: no EXPORTS")
-    return library, names
 
 
 def host_imports(definitions):
