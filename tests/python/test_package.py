@@ -2,7 +2,6 @@
 stubs and py.typed, and its documentation (the examples in it run)."""
 import ast
 import doctest
-import importlib.util
 import inspect
 import os
 import pydoc
@@ -14,6 +13,7 @@ from pathlib import Path
 import pytest
 
 import slantfac
+import slantfac._core
 
 SOURCE_DIR = Path(os.environ["SLANTFAC_SOURCE_DIR"]).resolve()
 PACKAGE_DIR = Path(slantfac.__file__).resolve().parent
@@ -22,7 +22,7 @@ PACKAGE_DIR = Path(slantfac.__file__).resolve().parent
 def test_imported_from_the_installed_package_not_the_source_tree():
     assert sys.prefix != sys.base_prefix, "not running in the test's virtual environment"
     installed = {Path(sysconfig.get_paths()[key]).resolve() for key in ("purelib", "platlib")}
-    core = Path(importlib.util.find_spec("slantfac._core").origin).resolve()
+    core = Path(slantfac._core.__file__).resolve()
     for path in (PACKAGE_DIR, core.parent):
         assert path.parent in installed, f"{path} is not in {installed}"
         assert path != SOURCE_DIR / "python" / "slantfac", f"{path} is the source tree's"
