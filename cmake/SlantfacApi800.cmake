@@ -10,11 +10,10 @@ set(SLANTFAC_MEX_BIN_DIR "${PROJECT_BINARY_DIR}/bin")
 # What the module exports, written once for both platforms.
 set(SLANTFAC_API800_EXPORTS_DEF "${SLANTFAC_MEXAPI_DIR}/api800/mexfunction.def")
 
-# slantfac_add_api800_module(TARGET NAME SOURCE HELP SUFFIX): the module
-# NAME.SUFFIX in SLANTFAC_MEX_BIN_DIR, with its help file copied beside it
-# (HELP may be empty for a module without one: the tests' fixtures). The
-# caller adds what its platform needs.
-function(slantfac_add_api800_module target name source help suffix)
+# slantfac_add_api800_module(TARGET NAME SOURCE SUFFIX): the module
+# NAME.SUFFIX in SLANTFAC_MEX_BIN_DIR. The caller adds what its platform
+# needs.
+function(slantfac_add_api800_module target name source suffix)
     add_library(${target} MODULE "${source}" "${SLANTFAC_MEXAPI_DIR}/api800/mexapiversion.cpp")
     set_target_properties(${target} PROPERTIES
         OUTPUT_NAME ${name}
@@ -26,9 +25,4 @@ function(slantfac_add_api800_module target name source help suffix)
     target_link_libraries(${target} PRIVATE slantfac::core
         slantfac_mexapi_api800_libmx slantfac_mexapi_api800_libmex)
     slantfac_warnings(${target})
-    if(help)
-        add_custom_command(TARGET ${target} POST_BUILD
-            COMMAND ${CMAKE_COMMAND} -E copy_if_different "${help}" "${SLANTFAC_MEX_BIN_DIR}/"
-            VERBATIM)
-    endif()
 endfunction()

@@ -2,9 +2,9 @@
 #
 # gateway/mex_functions.txt lists the functions; gateway/CMakeLists.txt calls
 # slantfac_add_mex(NAME SOURCE HELP) once for each. For every host of
-# SLANTFAC_MEX_HOSTS that calls slantfac_add_<host>_mex(NAME SOURCE HELP),
-# which builds the module as target NAME_<host>, with the help file beside
-# it. The functions and the targets of each host are recorded in global
+# SLANTFAC_MEX_HOSTS that calls slantfac_add_<host>_mex(NAME SOURCE), which
+# builds the module as target NAME_<host>, and copies the help file beside
+# the module. The functions and the targets of each host are recorded in global
 # properties, which the tests read to check every module:
 #   SLANTFAC_MEX_FUNCTIONS          every NAME
 #   SLANTFAC_MEX_TARGETS_<host>     the targets built for <host>
@@ -44,7 +44,11 @@ function(slantfac_add_mex name source help)
     endif()
     set_property(GLOBAL APPEND PROPERTY SLANTFAC_MEX_FUNCTIONS ${name})
     foreach(host IN LISTS SLANTFAC_MEX_HOSTS)
-        cmake_language(CALL slantfac_add_${host}_mex ${name} "${source}" "${help}")
+        cmake_language(CALL slantfac_add_${host}_mex ${name} "${source}")
+        add_custom_command(TARGET ${name}_${host} POST_BUILD
+            COMMAND ${CMAKE_COMMAND} -E copy_if_different "${help}"
+                "$<TARGET_FILE_DIR:${name}_${host}>/"
+            VERBATIM)
         set_property(GLOBAL APPEND PROPERTY SLANTFAC_MEX_TARGETS_${host} ${name}_${host})
     endforeach()
 endfunction()

@@ -19,13 +19,13 @@ slantfac_read_definitions("${SLANTFAC_API800_EXPORTS_DEF}" _slantfac_api800_expo
 set(SLANTFAC_MEXA64_VERSION_SCRIPT "${PROJECT_BINARY_DIR}/mexapi/api800/mexfunction.map")
 slantfac_write_export_list("${SLANTFAC_MEXA64_VERSION_SCRIPT}" "" ${_slantfac_api800_exports})
 
-# slantfac_add_mexa64_mex(NAME SOURCE HELP): NAME.mexa64 (target
+# slantfac_add_mexa64_mex(NAME SOURCE): NAME.mexa64 (target
 # NAME_mexa64), a shared object with the two exports alone, libstdc++ and
 # libgcc linked in, every undefined name resolved against the host's
 # libraries of API 800 or glibc at link time, and no run path.
-function(slantfac_add_mexa64_mex name source help)
+function(slantfac_add_mexa64_mex name source)
     set(target ${name}_mexa64)
-    slantfac_add_api800_module(${target} ${name} "${source}" "${help}" mexa64)
+    slantfac_add_api800_module(${target} ${name} "${source}" mexa64)
     set_target_properties(${target} PROPERTIES
         SKIP_BUILD_RPATH ON
         LINK_DEPENDS "${SLANTFAC_MEXA64_VERSION_SCRIPT}")

@@ -39,11 +39,9 @@ message(STATUS "Octave: ${SLANTFAC_OCTAVE}, headers in ${SLANTFAC_OCTAVE_INCLUDE
 # Where the Octave MEX functions and their help files are put together.
 set(SLANTFAC_OCTAVE_DIR "${CMAKE_BINARY_DIR}/octave")
 
-# slantfac_add_octave_mex(NAME SOURCE HELP): NAME.mex in SLANTFAC_OCTAVE_DIR
-# (target NAME_octave), linked with the core library, with its help file
-# copied beside it; HELP may be empty for a module without one (the
-# benchmark's).
-function(slantfac_add_octave_mex name source help)
+# slantfac_add_octave_mex(NAME SOURCE): NAME.mex in SLANTFAC_OCTAVE_DIR
+# (target NAME_octave), linked with the core library.
+function(slantfac_add_octave_mex name source)
     set(target ${name}_octave)
     add_library(${target} MODULE "${source}")
     set_target_properties(${target} PROPERTIES
@@ -55,9 +53,4 @@ function(slantfac_add_octave_mex name source help)
     target_link_libraries(${target} PRIVATE slantfac::core)
     target_link_options(${target} PRIVATE -Wl,-Bsymbolic)
     slantfac_warnings(${target})
-    if(help)
-        add_custom_command(TARGET ${target} POST_BUILD
-            COMMAND ${CMAKE_COMMAND} -E copy_if_different "${help}" "${SLANTFAC_OCTAVE_DIR}/"
-            VERBATIM)
-    endif()
 endfunction()

@@ -12,11 +12,10 @@ slantfac_mexapi_import_libraries(win32)
 set(SLANTFAC_MEX_BIN_DIR "${PROJECT_BINARY_DIR}/bin")
 set(SLANTFAC_MEXAPI_LEVEL_mexw32 win32)
 
-# slantfac_add_mexw32_mex(NAME SOURCE HELP): NAME.mexw32 (target
-# NAME_mexw32), a DLL that exports mexFunction alone, imports the host's
-# libmx.dll and libmex.dll, and carries the MEX version resource; the help
-# file is copied beside it.
-function(slantfac_add_mexw32_mex name source help)
+# slantfac_add_mexw32_mex(NAME SOURCE): NAME.mexw32 (target NAME_mexw32), a
+# DLL that exports mexFunction alone, imports the host's libmx.dll and
+# libmex.dll, and carries the MEX version resource.
+function(slantfac_add_mexw32_mex name source)
     set(target ${name}_mexw32)
     add_library(${target} MODULE "${source}"
         "${SLANTFAC_MEXAPI_DIR}/mexversion.rc"
@@ -30,7 +29,4 @@ function(slantfac_add_mexw32_mex name source help)
     target_link_libraries(${target} PRIVATE slantfac::core
         slantfac_mexapi_win32_libmx slantfac_mexapi_win32_libmex)
     slantfac_warnings(${target})
-    add_custom_command(TARGET ${target} POST_BUILD
-        COMMAND ${CMAKE_COMMAND} -E copy_if_different "${help}" "${SLANTFAC_MEX_BIN_DIR}/"
-        VERBATIM)
 endfunction()
