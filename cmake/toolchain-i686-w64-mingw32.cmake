@@ -1,31 +1,6 @@
 # Cross build for 32-bit Windows (x86) with Debian's MinGW-w64; programs
 # run under Wine.
-set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86)
 set(SLANTFAC_MINGW_TRIPLE i686-w64-mingw32)
-
-# The posix thread model: GoogleTest needs its std::mutex. Its winpthread
-# runtime is linked statically like the rest.
-find_program(CMAKE_C_COMPILER NAMES ${SLANTFAC_MINGW_TRIPLE}-gcc-posix ${SLANTFAC_MINGW_TRIPLE}-gcc)
-find_program(CMAKE_CXX_COMPILER NAMES ${SLANTFAC_MINGW_TRIPLE}-g++-posix ${SLANTFAC_MINGW_TRIPLE}-g++)
-find_program(CMAKE_RC_COMPILER NAMES ${SLANTFAC_MINGW_TRIPLE}-windres)
-if(NOT CMAKE_CXX_COMPILER OR NOT CMAKE_RC_COMPILER)
-    message(FATAL_ERROR "MinGW-w64 for i686 was not found: install g++-mingw-w64-i686 "
-        "and binutils-mingw-w64-i686 (apt-get install g++-mingw-w64-i686).")
-endif()
-
-set(CMAKE_FIND_ROOT_PATH /usr/${SLANTFAC_MINGW_TRIPLE})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# No MinGW runtime DLL must travel with the programs and modules.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
-set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static")
-
-find_program(SLANTFAC_WINE NAMES wine)
-if(SLANTFAC_WINE)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${SLANTFAC_WINE})
-endif()
+set(SLANTFAC_MINGW_PACKAGE_ARCH i686)
+include("${CMAKE_CURRENT_LIST_DIR}/toolchain-mingw-w64.cmake")
