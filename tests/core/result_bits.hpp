@@ -4,7 +4,8 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
+
+#include "support/bit_patterns.hpp"
 
 // The bits of a result; all NaNs count as one value, since IEEE arithmetic
 // does not fix which NaN an operation propagates.
@@ -12,9 +13,7 @@ inline std::uint64_t bits(double v) {
     if (std::isnan(v)) {
         return 0x7ff8000000000000ULL;
     }
-    std::uint64_t u;
-    std::memcpy(&u, &v, sizeof u);
-    return u;
+    return to_bits(v);
 }
 
 #endif

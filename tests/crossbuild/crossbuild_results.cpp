@@ -21,13 +21,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "crossbuild_digest.hpp"
+#include "support/bit_patterns.hpp"
 
 namespace {
 
@@ -54,11 +54,6 @@ struct point {
     double t, elevation, latitude, height;
 };
 
-std::uint64_t bits(double value) {
-    std::uint64_t b;
-    std::memcpy(&b, &value, sizeof b);
-    return b;
-}
 
 bool read_worked_examples(const char* path, std::vector<point>* points) {
     std::ifstream file(path);
@@ -84,7 +79,7 @@ void write(std::FILE* out, char kind, std::size_t index, const point& p) {
     std::fprintf(out, "%c %zu", kind, index);
     for (double value : {p.t, p.elevation, p.latitude, p.height, result.hydrostatic, result.wet,
                          sine, cosine}) {
-        std::fprintf(out, " %016" PRIx64, bits(value));
+        std::fprintf(out, " %016" PRIx64, to_bits(value));
     }
     std::fprintf(out, "\n");
 }

@@ -24,19 +24,9 @@
 #include <string>
 #include <vector>
 
+#include "support/bit_patterns.hpp"
+
 namespace {
-
-double from_bits(std::uint64_t bits) {
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-std::uint64_t to_bits(double value) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
 
 struct function_entry {
     const char* name;

@@ -15,29 +15,13 @@
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "crossbuild_digest.hpp"
 #include "replayed_libm.hpp"
-
-namespace {
-
-double from_bits(std::uint64_t bits) {
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-std::uint64_t to_bits(double value) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-}  // namespace
+#include "support/bit_patterns.hpp"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -6,9 +6,9 @@
 //
 // This file includes no standard header that declares sin or cos.
 #include <cstdint>
-#include <cstring>
 
 #include "replayed_libm.hpp"
+#include "support/bit_patterns.hpp"
 
 namespace replayed_libm {
 
@@ -18,11 +18,7 @@ unsigned long unexpected_calls = 0;
 namespace {
 
 bool same_bits(double a, double b) {
-    std::uint64_t x;
-    std::uint64_t y;
-    std::memcpy(&x, &a, sizeof x);
-    std::memcpy(&y, &b, sizeof y);
-    return x == y;
+    return to_bits(a) == to_bits(b);
 }
 
 double unexpected() {
