@@ -14,13 +14,7 @@ foreach(var MODE BUILD_DIR SOURCE_DIR STAGE_DIR CONSUMER_SOURCE_DIR CONSUMER_BIN
     endif()
 endforeach()
 
-function(run)
-    execute_process(COMMAND ${ARGN} RESULT_VARIABLE status)
-    if(NOT status EQUAL 0)
-        string(REPLACE ";" " " command "${ARGN}")
-        message(FATAL_ERROR "failed (${status}): ${command}")
-    endif()
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/../support/run_checked.cmake")
 
 file(REMOVE_RECURSE "${CONSUMER_BINARY_DIR}")
 if(MODE STREQUAL "find_package")
