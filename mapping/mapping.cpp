@@ -66,10 +66,8 @@ niell_result niell(double mjd, double elevation, double latitude, double height)
 
 void evaluate_mapping(const double* time, const double* direction, const double* position,
                       double* hydrostatic_out, double* wet_out) {
-    const double t = time[TIME_EPOCH];
-    const niell_result result =
-        niell_at_reference(t, season_reference_inline(t), direction[AZEL_ELEVATION],
-                           position[POS_LATITUDE], position[POS_HEIGHT]);
+    const niell_result result = niell(time[TIME_EPOCH], direction[AZEL_ELEVATION],
+                                      position[POS_LATITUDE], position[POS_HEIGHT]);
     *hydrostatic_out = result.hydrostatic;
     *wet_out = result.wet;
 }
