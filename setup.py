@@ -39,16 +39,24 @@ def exactness_flags():
     return flags
 
 
+def core_folders():
+    """The core's subsystem folders, as cmake/core_folders.txt lists them."""
+    lines = (ROOT / "cmake" / "core_folders.txt").read_text(encoding="utf-8").splitlines()
+    return [line.strip() for line in lines if line.strip() and not line.startswith("#")]
+
+
 # Every core source, so that a file added to the core is built here too.
-SOURCES = sorted(glob("timeconv/*.cpp")) + sorted(glob("mapping/*.cpp")) \
+FOLDERS = core_folders()
+SOURCES = [source for folder in FOLDERS for source in sorted(glob(f"{folder}/*.cpp"))] \
     + ["python/src/slantfac_python.cpp"]
-HEADERS = sorted(glob("include/slantfac/*.hpp") + glob("*/include/slantfac/*.hpp")
-                 + glob("mapping/*.hpp") + glob("timeconv/*.hpp"))
+HEADERS = sorted(glob("include/slantfac/*.hpp")
+                 + [header for folder in FOLDERS for header in glob(f"{folder}/*.hpp")
+                    + glob(f"{folder}/include/slantfac/*.hpp")])
 
 extension = Pybind11Extension(
     "slantfac._core",
     SOURCES,
-    include_dirs=["include", "mapping/include", "timeconv/include", "."],
+    include_dirs=["include"] + [f"{folder}/include" for folder in FOLDERS] + ["."],
     depends=HEADERS,
     cxx_std=17,
     # After the interpreter's own flags (-O2 on Debian), so that these win;

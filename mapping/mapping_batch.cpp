@@ -1,14 +1,9 @@
 #include <slantfac/mapping.hpp>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
-#include <system_error>
-#include <thread>
-#include <vector>
 
+#include "batch/batch_runner.hpp"
 #include "mapping/mapping_internal.hpp"
 
 namespace slantfac {
@@ -42,20 +37,6 @@ constexpr std::size_t CACHED_BLOCK_POINTS = 32;
 constexpr int MISSES_TO_BYPASS = 24;
 constexpr std::size_t FIRST_BYPASS_POINTS = 256;
 constexpr std::size_t LONGEST_BYPASS_POINTS = 8192;
-
-// Chunks per thread: more, shorter chunks let threads that run ahead (on a
-// machine busy with other work) take over the share of slower ones. A chunk
-// is long enough that refilling its caches costs nothing to speak of.
-constexpr std::size_t CHUNKS_PER_THREAD = 16;
-constexpr std::size_t MIN_CHUNK_POINTS = 4096;
-
-// The largest thread count SLANTFAC_NUM_THREADS may name.
-constexpr unsigned long MAX_THREADS_FROM_ENVIRONMENT = 4096;
-
-unsigned hardware_threads() {
-    const unsigned n = std::thread::hardware_concurrency();
-    return n == 0 ? 1 : n;
-}
 
 }  // namespace
 
@@ -150,65 +131,23 @@ void detail::evaluate_batch_range(const batch_points& p, std::size_t begin, std:
 
 void detail::evaluate_batch_in_chunks(const batch_points& points, std::size_t count,
                                       unsigned threads, std::size_t chunk_points) {
-    if (count == 0) {
-        return;
-    }
-    if (chunk_points == 0 || chunk_points > count) {
-        chunk_points = count;
-    }
-    const std::size_t chunks = (count - 1) / chunk_points + 1;
-    const std::size_t workers = std::min<std::size_t>(std::max(threads, 1u), chunks);
-
-    // Each worker takes the next chunk not yet taken until none is left; the
-    // calling thread is one of them, so every chunk is evaluated even when
-    // no other thread can be started.
-    std::atomic<std::size_t> next_chunk{0};
-    auto work = [&points, &next_chunk, count, chunk_points, chunks]() noexcept {
-        for (std::size_t c = next_chunk.fetch_add(1, std::memory_order_relaxed); c < chunks;
-             c = next_chunk.fetch_add(1, std::memory_order_relaxed)) {
-            const std::size_t begin = c * chunk_points;
-            evaluate_batch_range(points, begin, std::min(count, begin + chunk_points));
-        }
-    };
-    if (workers == 1) {
-        work();
-        return;
-    }
-
-    // The calling thread starts every helper itself: helpers that start
-    // further helpers were measured to spread less evenly over the cores.
-    std::vector<std::thread> helpers;
-    try {
-        helpers.reserve(workers - 1);
-        while (helpers.size() < workers - 1) {
-            helpers.emplace_back(work);
-        }
-    } catch (const std::system_error&) {
-        // The system refused another thread: those started share the work.
-    } catch (const std::bad_alloc&) {
-        // No memory for another thread: likewise.
-    }
-    work();
-    for (std::thread& helper : helpers) {
-        helper.join();
-    }
+    run_in_chunks(count, threads, chunk_points, [&points](std::size_t begin, std::size_t end) {
+        evaluate_batch_range(points, begin, end);
+    });
 }
 
-unsigned detail::batch_thread_count(std::size_t count, unsigned threads) {
-    const std::size_t useful = std::max<std::size_t>(1, count / BATCH_POINTS_PER_THREAD);
-    if (useful == 1) {
-        return 1;
-    }
-    const unsigned allowed = threads == 0 ? hardware_threads() : threads;
-    return static_cast<unsigned>(std::min<std::size_t>(allowed, useful));
-}
-
-std::size_t detail::batch_chunk_points(std::size_t count, unsigned thread_count) {
-    if (thread_count <= 1) {
-        return count;
-    }
-    const std::size_t chunks = CHUNKS_PER_THREAD * thread_count;
-    return std::max(MIN_CHUNK_POINTS, (count + chunks - 1) / chunks);
+bool evaluate_mapping_batch(std::size_t count, const double* time, std::size_t time_stride,
+                            const double* elevation, std::size_t elevation_stride,
+                            const double* latitude, std::size_t latitude_stride,
+                            const double* height, std::size_t height_stride,
+                            double* hydrostatic_out, double* wet_out,
+                            const batch_options& options) {
+    const batch_points points{time,   time_stride,   elevation,       elevation_stride,
+                              latitude, latitude_stride, height,      height_stride,
+                              hydrostatic_out, wet_out};
+    return run_batch(count, options, [&points](std::size_t begin, std::size_t end) {
+        evaluate_batch_range(points, begin, end);
+    });
 }
 
 void evaluate_mapping_batch(std::size_t count, const double* time, std::size_t time_stride,
@@ -216,35 +155,17 @@ void evaluate_mapping_batch(std::size_t count, const double* time, std::size_t t
                             const double* latitude, std::size_t latitude_stride,
                             const double* height, std::size_t height_stride,
                             double* hydrostatic_out, double* wet_out, unsigned threads) {
-    const batch_points points{time,   time_stride,   elevation,       elevation_stride,
-                              latitude, latitude_stride, height,      height_stride,
-                              hydrostatic_out, wet_out};
-    const unsigned thread_count = batch_thread_count(count, threads);
-    evaluate_batch_in_chunks(points, count, thread_count,
-                             batch_chunk_points(count, thread_count));
+    batch_options options;
+    options.threads = threads;
+    evaluate_mapping_batch(count, time, time_stride, elevation, elevation_stride, latitude,
+                           latitude_stride, height, height_stride, hydrostatic_out, wet_out,
+                           options);
 }
 
 void niell(std::size_t count, const double* mjd, const double* elevation, const double* latitude,
            const double* height, double* hydrostatic_out, double* wet_out, unsigned threads) {
     evaluate_mapping_batch(count, mjd, 1, elevation, 1, latitude, 1, height, 1, hydrostatic_out,
                            wet_out, threads);
-}
-
-unsigned threads_from_environment() {
-    // Only a plain decimal count is taken; anything else (empty, signed,
-    // spaced, zero, absurdly large) means "not set".
-    const char* text = std::getenv("SLANTFAC_NUM_THREADS");
-    if (text == nullptr || *text == '\0') {
-        return 0;
-    }
-    unsigned long value = 0;
-    for (const char* c = text; *c != '\0'; ++c) {
-        if (*c < '0' || *c > '9' || value > MAX_THREADS_FROM_ENVIRONMENT) {
-            return 0;
-        }
-        value = value * 10 + static_cast<unsigned long>(*c - '0');
-    }
-    return value <= MAX_THREADS_FROM_ENVIRONMENT ? static_cast<unsigned>(value) : 0;
 }
 
 }  // namespace slantfac

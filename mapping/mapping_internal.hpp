@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "batch/batch_runner.hpp"
 #include "timeconv/calendar_constants.hpp"
 
 namespace slantfac::detail {
@@ -454,19 +455,11 @@ void evaluate_batch_range(const batch_points& points, std::size_t begin, std::si
 
 // Evaluates the points 0 to count - 1 in chunks of chunk_points consecutive
 // points (the last one shorter), each through evaluate_batch_range, on the
-// calling thread and up to threads - 1 more (threads 0 counts as 1), which
-// have all ended when it returns. A thread that cannot be started leaves
-// its share to the others, so every point is evaluated in any case.
+// calling thread and up to threads - 1 kept threads (threads 0 counts as
+// 1); every chunk has been evaluated when it returns. A thread that cannot
+// be started leaves its share to the others.
 void evaluate_batch_in_chunks(const batch_points& points, std::size_t count, unsigned threads,
                               std::size_t chunk_points);
-
-// The number of threads evaluate_mapping_batch uses for count points when
-// the caller allows `threads` (0: as many as the hardware has).
-unsigned batch_thread_count(std::size_t count, unsigned threads);
-
-// The chunk length evaluate_mapping_batch uses for count points on
-// thread_count threads.
-std::size_t batch_chunk_points(std::size_t count, unsigned thread_count);
 
 }  // namespace slantfac::detail
 

@@ -34,11 +34,16 @@ function built = build_slantfac (outdir)
     mkdir (outdir);
   end
 
-  % The core library's sources, and the MEX functions with their gateways.
-  core = [sources_in(fullfile (root, 'timeconv')), sources_in(fullfile (root, 'mapping'))];
+  % The core library's sources (the folders of cmake/core_folders.txt), and
+  % the MEX functions with their gateways.
+  folders = core_folders (root);
+  core = {};
+  include = {['-I' root], ['-I' fullfile(root, 'include')]};
+  for k = 1:numel (folders)
+    core = [core, sources_in(fullfile (root, folders{k}))];
+    include{end + 1} = ['-I' fullfile(root, folders{k}, 'include')];
+  end
   modules = mex_functions (fullfile (root, 'gateway'));
-  include = {['-I' root], ['-I' fullfile(root, 'include')], ...
-             ['-I' fullfile(root, 'mapping', 'include')], ['-I' fullfile(root, 'timeconv', 'include')]};
 
   for k = 1:size (modules, 1)
     name = modules{k, 1};
@@ -60,6 +65,18 @@ function files = sources_in (folder)
   % The C++ sources of a folder, as full names.
   listing = dir (fullfile (folder, '*.cpp'));
   files = cellfun (@(name) fullfile (folder, name), {listing.name}, 'UniformOutput', false);
+end
+
+function folders = core_folders (root)
+  % The core's subsystem folders, one a line of cmake/core_folders.txt.
+  lines = strsplit (fileread (fullfile (root, 'cmake', 'core_folders.txt')), sprintf ('\n'));
+  folders = {};
+  for k = 1:numel (lines)
+    line = strtrim (lines{k});
+    if ~isempty (line) && line(1) ~= '#'
+      folders{end + 1} = line;
+    end
+  end
 end
 
 function modules = mex_functions (gateway)

@@ -14,11 +14,15 @@ import zipfile
 from pathlib import Path
 
 SOURCE_DIR = Path(__file__).resolve().parents[2]
-CORE_PATTERNS = ["timeconv/*.cpp", "timeconv/*.hpp", "timeconv/include/slantfac/*.hpp",
-                 "mapping/*.cpp", "mapping/*.hpp", "mapping/include/slantfac/*.hpp",
+CORE_FOLDERS = [line.strip() for line in
+                (SOURCE_DIR / "cmake" / "core_folders.txt").read_text(encoding="utf-8").splitlines()
+                if line.strip() and not line.startswith("#")]
+CORE_PATTERNS = [f"{folder}/{pattern}" for folder in CORE_FOLDERS
+                 for pattern in ("*.cpp", "*.hpp", "include/slantfac/*.hpp")] + [
                  "include/slantfac/*.hpp", "python/src/*.cpp", "python/slantfac/*.py",
                  "python/slantfac/*.pyi", "python/slantfac/py.typed",
-                 "cmake/exactness_flags.txt", "CMakeLists.txt", "setup.py", "pyproject.toml"]
+                 "cmake/exactness_flags.txt", "cmake/core_folders.txt", "CMakeLists.txt",
+                 "setup.py", "pyproject.toml"]
 WHEEL_PATTERNS = ["slantfac/__init__.py", "slantfac/__init__.pyi", "slantfac/_core.pyi",
                   "slantfac/py.typed", "slantfac/_core.*.so"]
 

@@ -19,6 +19,8 @@
 
 #include <cstddef>
 
+#include <slantfac/batch.hpp>
+
 namespace slantfac {
 
 /// Positions of the values evaluate_mapping reads from its three arrays,
@@ -212,11 +214,6 @@ struct niell_result {
 ///   infinities) holding alike.
 niell_result niell(double mjd, double elevation, double latitude, double height);
 
-/// The fewest points evaluate_mapping_batch gives each thread it uses
-/// (starting a thread costs about as much as evaluating some thousand
-/// points).
-inline constexpr std::size_t BATCH_POINTS_PER_THREAD = 25000;
-
 /// The mapping functions of evaluate_mapping for many points at once, on
 /// one thread or several.
 ///
@@ -258,26 +255,35 @@ inline constexpr std::size_t BATCH_POINTS_PER_THREAD = 25000;
 /// 3. Thread count: the batch uses `threads` threads (for 0 the hardware's
 ///    count), the calling thread among them, but no more than one per
 ///    BATCH_POINTS_PER_THREAD points; so a batch of fewer than twice that
-///    many points is evaluated on the calling thread alone, where starting
-///    a thread would cost more than it saves. The points are cut into
-///    contiguous chunks, a few per thread, which the threads take in turn;
-///    each chunk starts with values kept of its own, so the results do not
-///    depend on the chunks or on which thread evaluates them.
-/// 4. Every thread started has ended when the function returns; nothing is
-///    left running that a host could find when it unloads a module. The
-///    threads only compute: they call back into no host. If a thread cannot
-///    be started (the system refuses one, or memory runs short), the
-///    threads that did start, or the calling thread alone, take its share:
-///    every point is evaluated in any case and the function throws nothing.
+///    many points is evaluated on the calling thread alone. The points are
+///    cut into contiguous chunks, a few per thread, which the threads take
+///    in turn; each chunk starts with values kept of its own, so the results
+///    do not depend on the chunks or on which thread evaluates them.
+/// 4. The threads besides the calling one are kept between calls (see
+///    release_threads in <slantfac/batch.hpp>, which ends them); every
+///    chunk has been evaluated when the function returns. The threads only
+///    compute: they call back into no host. If a thread cannot be started
+///    (the system refuses one, or memory runs short), the threads there, or
+///    the calling thread alone, take its share: every point is evaluated in
+///    any case and the function throws nothing.
 /// 5. On the calling thread alone nothing is allocated; with more threads,
-///    only the threads themselves and the list that holds them.
+///    only the threads kept and their bookkeeping, once.
 /// 6. The outputs must not overlap the inputs. Calls on several threads at
 ///    once are independent of each other.
+/// 7. The form with batch_options also takes a stop check; it returns false
+///    when that check stopped the batch (some outputs are then not
+///    written), else true.
 void evaluate_mapping_batch(std::size_t count, const double* time, std::size_t time_stride,
                             const double* elevation, std::size_t elevation_stride,
                             const double* latitude, std::size_t latitude_stride,
                             const double* height, std::size_t height_stride,
                             double* hydrostatic_out, double* wet_out, unsigned threads = 1);
+bool evaluate_mapping_batch(std::size_t count, const double* time, std::size_t time_stride,
+                            const double* elevation, std::size_t elevation_stride,
+                            const double* latitude, std::size_t latitude_stride,
+                            const double* height, std::size_t height_stride,
+                            double* hydrostatic_out, double* wet_out,
+                            const batch_options& options);
 
 /// Niell (1996) mapping functions of N points held in contiguous arrays.
 ///
@@ -299,21 +305,6 @@ void evaluate_mapping_batch(std::size_t count, const double* time, std::size_t t
 ///    thread count among them).
 void niell(std::size_t count, const double* mjd, const double* elevation, const double* latitude,
            const double* height, double* hydrostatic_out, double* wet_out, unsigned threads = 1);
-
-/// The thread count that the MEX functions and the Python package pass to
-/// the batch evaluator when the caller names none.
-///
-/// Returned (function value):
-///   the value of the environment variable SLANTFAC_NUM_THREADS when it is
-///   a plain decimal number from 1 to 4096, else 0 (as many threads as the
-///   hardware has).
-///
-/// Notes:
-/// 1. The variable is read at each call, so a change takes effect at the
-///    next batch.
-/// 2. An unset or empty variable, 0, signs, spaces, other characters and
-///    numbers above 4096 all count as not set.
-unsigned threads_from_environment();
 
 }  // namespace slantfac
 
