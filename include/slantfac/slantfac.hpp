@@ -1,12 +1,16 @@
-// slantfac: the Niell (1996) tropospheric mapping functions, the calendar
-// conversion they use and the batch machinery. Include this header for the
-// whole library, or <slantfac/mapping.hpp>, <slantfac/timeconv.hpp> and
-// <slantfac/batch.hpp> for their parts.
+// slantfac: tropospheric mapping functions (Niell 1996, GMF, VMF1, VMF3 and
+// the Chen-Herring gradient mapping function), the calendar conversion they
+// use and the batch machinery. Include this header for the whole library,
+// or the header of each part.
 #ifndef SLANTFAC_SLANTFAC_HPP
 #define SLANTFAC_SLANTFAC_HPP
 
 #include <slantfac/batch.hpp>
+#include <slantfac/gmf.hpp>
+#include <slantfac/gradient.hpp>
 #include <slantfac/mapping.hpp>
+#include <slantfac/mapping_result.hpp>
 #include <slantfac/timeconv.hpp>
+#include <slantfac/vienna.hpp>
 
 #endif  // SLANTFAC_SLANTFAC_HPP

@@ -135,7 +135,10 @@ def dask_array_type():
     """dask.array.Array when the caller has imported dask.array, else None
     (dask is never imported here)."""
     module = sys.modules.get("dask.array")
-    return None if module is None else module.Array
+    # A worker process may still be importing dask.array on another thread
+    # (a partly initialised module has no Array yet); no dask array can
+    # have reached the caller before it has one.
+    return None if module is None else getattr(module, "Array", None)
 
 
 def is_dask_array(value):

@@ -20,6 +20,7 @@
 #include <cstddef>
 
 #include <slantfac/batch.hpp>
+#include <slantfac/mapping_result.hpp>
 
 namespace slantfac {
 
@@ -193,11 +194,9 @@ double season_reference(double time);
 void evaluate_mapping(const double* time, const double* direction, const double* position,
                       double* hydrostatic_out, double* wet_out);
 
-/// The two Niell mapping functions of one point.
-struct niell_result {
-    double hydrostatic;  ///< hydrostatic, with the height correction (dimensionless)
-    double wet;          ///< wet (dimensionless)
-};
+/// The two Niell mapping functions of one point: hydrostatic (with the
+/// height correction) and wet.
+using niell_result = mapping_result;
 
 /// Niell (1996) mapping functions of one point, from plain values.
 ///
@@ -213,6 +212,19 @@ struct niell_result {
 ///   same values, with every note there (zenith, clamping, NaN and
 ///   infinities) holding alike.
 niell_result niell(double mjd, double elevation, double latitude, double height);
+
+/// niell with the derivatives of both functions with respect to the
+/// elevation (per radian); the values are those of niell to the bit.
+mapping_derivatives niell_derivatives(double mjd, double elevation, double latitude,
+                                      double height);
+
+/// Niell (1996) mapping functions, and on request their elevation
+/// derivatives, for N points given as input_series; the outputs not wanted
+/// are null. Element k of each output is, to the bit, what
+/// niell_derivatives gives for point k, for every thread count. Returns
+/// false when options.stop_requested stopped it, else true.
+bool niell(std::size_t count, input_series mjd, input_series elevation, input_series latitude,
+           input_series height, const mapping_outputs& out, const batch_options& options = {});
 
 /// The mapping functions of evaluate_mapping for many points at once, on
 /// one thread or several.

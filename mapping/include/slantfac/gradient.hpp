@@ -1,0 +1,55 @@
+// The gradient mapping function of Chen and Herring (1997), which scales
+// the horizontal gradients G_N, G_E of the troposphere into the slant
+// delay: m_g(e) (G_N cos a + G_E sin a).
+//
+// Reference:
+//   Chen, G., T. A. Herring, 1997, "Effects of atmospheric azimuthal
+//   asymmetry on the analysis of space geodetic data", J. Geophys. Res.
+//   102(B9), 20489-20502, doi:10.1029/97JB01739.
+#ifndef SLANTFAC_GRADIENT_HPP
+#define SLANTFAC_GRADIENT_HPP
+
+#include <cstddef>
+
+#include <slantfac/batch.hpp>
+
+namespace slantfac {
+
+/// The constant C of m_g(e) = 1 / (sin e tan e + C) that Chen and Herring,
+/// the IERS Conventions (2003), TU Wien and Orekit use.
+inline constexpr double CHEN_HERRING_C = 0.0032;
+/// The constant of the IERS Conventions (2010) a-priori gradient routine
+/// APG.F.
+inline constexpr double APG_GRADIENT_C = 0.0031;
+
+/// The gradient mapping function at one direction, with its partials.
+struct gradient_result {
+    double mapping;     ///< m_g(e) = 1 / (sin e tan e + C)
+    double north;       ///< m_g(e) cos(a): the partial with respect to G_N
+    double east;        ///< m_g(e) sin(a): the partial with respect to G_E
+    double derivative;  ///< d m_g / d e, per radian
+};
+
+/// The gradient mapping function m_g at an elevation (radians).
+double gradient_mapping(double elevation, double c = CHEN_HERRING_C);
+
+/// m_g with its azimuth partials and elevation derivative, for an azimuth
+/// (radians from north, positive towards east) and an elevation (radians).
+gradient_result gradient(double azimuth, double elevation, double c = CHEN_HERRING_C);
+
+/// Where a batch writes the gradient results: N doubles each, or null.
+struct gradient_outputs {
+    double* mapping = nullptr;
+    double* north = nullptr;
+    double* east = nullptr;
+    double* derivative = nullptr;
+};
+
+/// gradient for N points; azimuth may be "not given" (null data) when north
+/// and east are not wanted. Returns false when stopped.
+bool gradient(std::size_t count, input_series azimuth, input_series elevation, double c,
+              const gradient_outputs& out, const batch_options& options = {});
+
+}  // namespace slantfac
+
+#endif  // SLANTFAC_GRADIENT_HPP
