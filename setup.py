@@ -2,14 +2,51 @@
 source of timeconv/ and mapping/) and its binding (python/src/), compiled
 with the project's floating-point flags. The package's metadata lives in
 pyproject.toml."""
+import importlib.util
+import os
 import platform
 import re
+import site
 import struct
+import sys
 from glob import glob
 from pathlib import Path
 
-from pybind11.setup_helpers import ParallelCompile, Pybind11Extension, build_ext
-from setuptools import setup
+
+def missing_build_requirements():
+    """The packages this build needs from the Python that runs it and cannot
+    find there: pybind11 to compile the module, NumPy to run it. NumPy is
+    looked for only when the build runs in that Python's own environment
+    (pip --no-build-isolation); an isolated build sees neither it nor the
+    interpreter's own packages, and pip installs NumPy as a dependency."""
+    pybind11 = importlib.util.find_spec("pybind11")
+    if pybind11 is None:
+        return ["pybind11"] + (["NumPy"] if importlib.util.find_spec("numpy") is None else [])
+    own = [sys.prefix, sys.base_prefix, sys.exec_prefix, site.getusersitepackages()]
+    location = os.path.realpath(pybind11.origin or "")
+    in_own_environment = any(location.startswith(os.path.realpath(folder) + os.sep)
+                             for folder in own if folder)
+    if in_own_environment and importlib.util.find_spec("numpy") is None:
+        return ["NumPy"]
+    return []
+
+
+MISSING = missing_build_requirements()
+if MISSING:
+    sys.exit(f"""\
+error: slantfac is built with pybind11 and runs with NumPy; this Python
+({sys.executable}) cannot import {" or ".join(MISSING)}.
+On Debian or Ubuntu, use the system's Python, which sees their packages:
+    sudo apt-get install python3-dev python3-venv python3-setuptools python3-wheel \\
+        python3-pybind11 pybind11-dev python3-numpy
+    /usr/bin/python3 -m venv --system-site-packages .venv
+    .venv/bin/pip install --no-build-isolation .
+With another Python (pyenv, conda, a venv without --system-site-packages),
+install pybind11 and NumPy into it first (for example with its own package
+manager), then run pip install --no-build-isolation . with it again.""")
+
+from pybind11.setup_helpers import ParallelCompile, Pybind11Extension, build_ext  # noqa: E402
+from setuptools import setup  # noqa: E402
 
 # setuptools runs this file from its own folder, the project's root; paths
 # stay relative, as a source distribution needs them.
