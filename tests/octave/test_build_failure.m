@@ -10,7 +10,11 @@ copy = fullfile (tempname (), "slantfac");
 outdir = fullfile (copy, "out");
 mkdir (copy);
 unwind_protect
-  for folder = {"timeconv", "mapping", "include", "gateway", "toolbox"}
+  % What build_slantfac reads: the list of the core's folders, those
+  % folders, the umbrella header, the gateways and the toolbox.
+  core = strtrim (strsplit (fileread (fullfile (root, "cmake", "core_folders.txt")), "\n"));
+  core = core(! cellfun (@isempty, core) & ! strncmp (core, "#", 1));
+  for folder = [{"cmake", "include", "gateway", "toolbox"}, core]
     copyfile (fullfile (root, folder{1}), fullfile (copy, folder{1}));
   end
   broken = fullfile (copy, "gateway", "slantfac_batch_mex.cpp");
