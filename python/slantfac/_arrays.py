@@ -20,7 +20,7 @@ _REFUSED_KINDS = {
          "(for example None, an integer beyond 64 bits, or a mix of types)",
     "U": "holds strings, not numbers",
     "S": "holds bytes, not numbers",
-    "M": "holds datetime64 values; give epochs as Modified Julian Dates",
+    "M": "holds datetime64 values, which only the time arguments (mjd, t) take",
     "m": "holds timedelta64 values, not numbers",
     "V": "is a structured or void array, not numbers",
 }
@@ -39,6 +39,8 @@ def as_float64(function, name, value):
         raise TypeError(f"{function}: {name} is a masked array; its mask would be "
                         "lost (fill the masked elements first, e.g. with .filled(np.nan))")
     else:
+        if type(value) in (list, tuple):
+            _refuse_hidden_elements(function, name, value)
         # Subclasses such as np.matrix become plain arrays, whose reshaping
         # behaves as NumPy's.
         try:
@@ -60,6 +62,25 @@ def as_float64(function, name, value):
                         "is meant")
     reason = _REFUSED_KINDS.get(kind, f"has dtype {dtype}, not integers or floats")
     raise TypeError(f"{function}: {name} {reason}")
+
+
+def _refuse_hidden_elements(function, name, sequence):
+    """Refuses what NumPy's conversion of a list or tuple would hide: a
+    masked array (whose mask it drops) or a boolean (which it takes as 0 or
+    1 beside numbers) among the elements, at any depth."""
+    for element in sequence:
+        if isinstance(element, (bool, np.bool_)):
+            raise TypeError(f"{function}: {name} holds a boolean ({element!r}) among its "
+                            "elements; the functions take numbers")
+        if isinstance(element, np.ma.MaskedArray) or element is np.ma.masked:
+            raise TypeError(f"{function}: {name} holds a masked array among its elements; "
+                            "its mask would be lost (fill the masked elements first, e.g. "
+                            "with .filled(np.nan))")
+        if type(element) in (list, tuple):
+            _refuse_hidden_elements(function, name, element)
+        elif isinstance(element, np.ndarray) and element.dtype == np.bool_:
+            raise TypeError(f"{function}: {name} holds a boolean array among its elements; "
+                            "the functions take numbers")
 
 
 def check_dtype(function, name, dtype):
@@ -135,7 +156,9 @@ def dask_array_type():
     """dask.array.Array when the caller has imported dask.array, else None
     (dask is never imported here)."""
     module = sys.modules.get("dask.array")
-    return None if module is None else module.Array
+    # A module still being imported (by another thread of a dask worker, say)
+    # has no Array yet, and no dask array can exist before it has.
+    return None if module is None else getattr(module, "Array", None)
 
 
 def is_dask_array(value):

@@ -20,6 +20,7 @@ CORE_PATTERNS = ["timeconv/*.cpp", "timeconv/*.hpp", "timeconv/include/slantfac/
                  "python/slantfac/*.pyi", "python/slantfac/py.typed",
                  "cmake/exactness_flags.txt", "CMakeLists.txt", "setup.py", "pyproject.toml"]
 WHEEL_PATTERNS = ["slantfac/__init__.py", "slantfac/__init__.pyi", "slantfac/_core.pyi",
+                  "slantfac/_results.pyi",
                   "slantfac/py.typed", "slantfac/_core.*.so"]
 
 

@@ -222,7 +222,7 @@ def test_scalar_forms_give_plain_floats():
                       (np.array(51571.0), np.array(0.2), 45, np.float32(100.0)),
                       (51571, 0.2, np.int64(45), 100)]:
         result = slantfac.niell(*arguments)
-        assert type(result) is tuple and all(type(r) is float for r in result)
+        assert type(result) is slantfac.MappingFunctions and all(type(r) is float for r in result)
         assert_same_doubles(result, expected)
 
 
@@ -257,7 +257,6 @@ REFUSED = [
     (Opaque(), TypeError, "objects"),
     (np.longdouble(1.5), TypeError, "rounding"),
     (np.array([1.0], dtype=np.longdouble), TypeError, "rounding"),
-    (np.datetime64("2024-01-01"), TypeError, "datetime64"),
     (np.array([1, 2], dtype="m8[s]"), TypeError, "timedelta64"),
     (np.zeros(2, dtype=[("a", "f8"), ("b", "f8")]), TypeError, "structured"),
     (np.ma.masked_array([1.0, 2.0], mask=[False, True]), TypeError, "masked"),

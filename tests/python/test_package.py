@@ -33,12 +33,14 @@ def test_version_is_the_projects():
     assert slantfac.__version__ == re.search(r"project\(slantfac VERSION ([0-9.]+)", text)[1]
 
 
-def stub_functions(path):
+def stub_functions(path, kind=ast.FunctionDef):
     """Each function of a stub file with the names of its parameters (from
-    its last overload)."""
+    its last overload), or each class when kind is ast.ClassDef."""
     functions = {}
     for node in ast.parse(path.read_text(encoding="utf-8")).body:
-        if isinstance(node, ast.FunctionDef):
+        if isinstance(node, ast.ClassDef) and kind is ast.ClassDef:
+            functions[node.name] = []
+        elif isinstance(node, ast.FunctionDef):
             arguments = node.args
             functions[node.name] = [a.arg for a in arguments.args + arguments.kwonlyargs]
     return functions
@@ -54,6 +56,10 @@ def test_stubs_are_installed_and_match_the_functions(stub, module):
               and not name.startswith("_")]
     if module == "slantfac":
         public = [name for name in slantfac.__all__ if name != "__version__"]
+        # The result types are typed in _results.pyi and re-exported.
+        results = [name for name in public if isinstance(getattr(runtime, name), type)]
+        assert sorted(stub_functions(PACKAGE_DIR / "_results.pyi", ast.ClassDef)) == sorted(results)
+        public = [name for name in public if name not in results]
     assert sorted(functions) == sorted(public)
     for name, parameters in functions.items():
         function = getattr(runtime, name)
