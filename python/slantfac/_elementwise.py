@@ -109,7 +109,8 @@ class Elementwise:
             return self._pandas(values, count)
         dask_array = dask_array_type()
         if dask_array is not None and any(isinstance(value, dask_array) for value in values):
-            return self._dask(values, 1 if threads is None else count)
+            lazy = self._dask(values, 1 if threads is None else count)
+            return self._named((lazy,) if self.outputs == 1 else lazy)
         return self._named(self.arrays(values, count, scalars=True))
 
     def _named(self, outputs):
@@ -131,10 +132,12 @@ class Elementwise:
 
     # --- NumPy ---------------------------------------------------------------
 
-    def arrays(self, values, threads, scalars=False):
+    def arrays(self, values, threads, scalars=False, converted=False):
         """The outputs for NumPy-convertible values, as a tuple: arrays of
-        the broadcast shape, or floats for shape () when `scalars`."""
-        arrays = [self.convert(name, value) for name, value in zip(self.arguments, values)]
+        the broadcast shape, or floats for shape () when `scalars`. With
+        `converted`, the values are numbers already (times as MJDs)."""
+        arrays = [as_float64(self.name, name, value) if converted else self.convert(name, value)
+                  for name, value in zip(self.arguments, values)]
         shape = broadcast_shape(self.name, self.arguments, arrays)
         trailing = () if self.trailing is None else (len(self.trailing[1]),)
         outputs = [np.empty(shape + trailing) for _ in range(self.outputs)]
@@ -147,7 +150,8 @@ class Elementwise:
     # --- dask ----------------------------------------------------------------
 
     def _block(self, *arrays, threads):
-        return self.arrays(arrays, threads)[0 if self.outputs == 1 else slice(None)]
+        outputs = self.arrays(arrays, threads, converted=True)
+        return outputs[0] if self.outputs == 1 else outputs
 
     def _dask(self, values, threads):
         import dask.array as da

@@ -106,6 +106,8 @@ def datetime64_array(value):
 def datetime64_to_mjd(times):
     """float64 MJDs of a datetime64 ndarray (NaT gives NaN)."""
     unit, count = np.datetime_data(times.dtype)
+    if unit == "generic":              # only NaT has no unit
+        return np.full(times.shape, np.nan)
     if unit in ("Y", "M", "W"):
         times, unit, count = times.astype("M8[D]"), "D", 1
     per_day = _UNITS_PER_DAY[unit]
@@ -123,8 +125,9 @@ def datetime64_to_mjd(times):
         # exactly, and their true division rounds once.
         exact = ticks.astype(object)
         days = np.floor_divide(exact, per_day)
-        fraction = np.true_divide(exact - days * per_day, per_day).astype(np.float64)
-        days = days.astype(np.float64)
+        fraction = np.asarray(np.true_divide(exact - days * per_day, per_day),
+                              dtype=object).astype(np.float64)
+        days = np.asarray(days, dtype=object).astype(np.float64)
     mjd = (np.asarray(days, dtype=np.float64) + np.float64(MJD_OF_1970)) + fraction
     return np.where(not_a_time, np.nan, mjd)
 
@@ -185,7 +188,7 @@ def mjd_from_time_argument(function, name, value):
     times = datetime64_array(value)
     if times is None:
         return None
-    if np.datetime_data(times.dtype)[0] == "generic":
+    if np.datetime_data(times.dtype)[0] == "generic" and not np.isnat(times).all():
         raise TypeError(f"{function}: {name} holds datetime64 values without a unit, which "
                         "cannot be counted in days")
     return datetime64_to_mjd(times)
@@ -194,9 +197,10 @@ def mjd_from_time_argument(function, name, value):
 def mjd_to_datetime64(function, name, mjd, unit):
     """datetime64[unit] of float64 MJDs (NaN and infinities give NaT)."""
     per_day = _UNITS_PER_DAY[unit]
-    whole = np.floor(mjd)
-    fraction = mjd - whole                       # exact
-    ticks_of_day = np.rint(fraction * np.float64(per_day))
+    with np.errstate(invalid="ignore"):          # infinities give NaT below
+        whole = np.floor(mjd)
+        fraction = mjd - whole                   # exact
+        ticks_of_day = np.rint(fraction * np.float64(per_day))
     days = whole - np.float64(MJD_OF_1970)        # exact below 2**53
     finite = np.isfinite(mjd)
     limit = (_INT64_MAX // per_day) - 1
