@@ -68,6 +68,19 @@ def _is_datetime_like(value):
     return scalar_datetime64(value) is not None
 
 
+def _holds_times(sequence):
+    """Whether a list or tuple holds a time at any depth (looked at before
+    NumPy converts it, which would drop masks and warn)."""
+    for element in sequence:
+        if isinstance(element, (list, tuple)):
+            if _holds_times(element):
+                return True
+        elif (_is_datetime_like(element)
+              or (isinstance(element, np.ndarray) and element.dtype.kind == "M")):
+            return True
+    return False
+
+
 def datetime64_array(value):
     """The value as a datetime64 ndarray when it holds times (datetime64
     arrays and scalars, datetime.datetime and datetime.date objects, pandas
@@ -94,7 +107,7 @@ def datetime64_array(value):
         if dtype.kind == "M":
             return value.to_numpy()
         return None
-    if isinstance(value, (list, tuple)) and value:
+    if isinstance(value, (list, tuple)) and _holds_times(value):
         try:
             array = np.asarray(value)
         except (ValueError, TypeError):
