@@ -42,6 +42,10 @@ def _registered(*key):
     return _REGISTRY[key]
 
 
+# A named tuple made from a tuple without its Python-level constructor.
+_new_tuple = tuple.__new__
+
+
 def _module(name):
     return sys.modules.get(name)
 
@@ -91,22 +95,28 @@ class Elementwise:
     # --- the caller's values -------------------------------------------------
 
     def __call__(self, *values, threads=None):
-        if self.point is not None and all(isinstance(value, float) for value in values):
-            if threads is not None:
-                thread_count(threads)
-            return self._named(self.point(*values))
+        if self.point is not None:
+            for value in values:
+                if not isinstance(value, float):
+                    break
+            else:
+                if threads is not None:
+                    thread_count(threads)
+                return _new_tuple(self.result, self.point(*values))
         count = thread_count(threads)
-        if any(_is_instance(value, "xarray", "DataArray") for value in values):
-            return self._xarray(values, threads)
-        for name, value in zip(self.arguments, values):
-            if _is_instance(value, "xarray", "Dataset", "Variable"):
-                raise TypeError(f"{self.name}: {name} is an xarray {type(value).__name__}; "
-                                "give DataArrays")
-            if _is_instance(value, "pandas", "DataFrame"):
-                raise TypeError(f"{self.name}: {name} is a pandas DataFrame; give one column "
-                                "of it (a Series)")
-        if any(_is_instance(value, "pandas", "Series") for value in values):
-            return self._pandas(values, count)
+        modules = sys.modules
+        if "xarray" in modules or "pandas" in modules:
+            if any(_is_instance(value, "xarray", "DataArray") for value in values):
+                return self._xarray(values, threads)
+            for name, value in zip(self.arguments, values):
+                if _is_instance(value, "xarray", "Dataset", "Variable"):
+                    raise TypeError(f"{self.name}: {name} is an xarray {type(value).__name__}; "
+                                    "give DataArrays")
+                if _is_instance(value, "pandas", "DataFrame"):
+                    raise TypeError(f"{self.name}: {name} is a pandas DataFrame; give one "
+                                    "column of it (a Series)")
+            if any(_is_instance(value, "pandas", "Series") for value in values):
+                return self._pandas(values, count)
         dask_array = dask_array_type()
         if dask_array is not None and any(isinstance(value, dask_array) for value in values):
             lazy = self._dask(values, 1 if threads is None else count)
@@ -116,7 +126,7 @@ class Elementwise:
     def _named(self, outputs):
         if self.result is None:
             return outputs[0]
-        return self.result(*outputs)
+        return _new_tuple(self.result, outputs)
 
     def convert(self, name, value):
         """One argument as a float64 ndarray (times as MJDs)."""

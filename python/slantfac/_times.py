@@ -198,6 +198,9 @@ def datetime_to_mjd(times):
 def mjd_from_time_argument(function, name, value):
     """The MJDs of a time argument that holds times, or None when it holds
     something else (numbers are then read as MJDs)."""
+    if isinstance(value, (float, int)) or (type(value) is np.ndarray
+                                           and value.dtype.kind not in "MO"):
+        return None
     times = datetime64_array(value)
     if times is None:
         return None
