@@ -39,6 +39,13 @@ def _pandas():
     return sys.modules.get("pandas")
 
 
+def _is_a(value, module, *names):
+    """isinstance against classes of a module that may lack them (an empty
+    namespace of that name, left by an uninstalled package)."""
+    classes = tuple(getattr(module, name) for name in names if hasattr(module, name))
+    return bool(classes) and isinstance(value, classes)
+
+
 def _naive_utc(value):
     """A datetime.datetime without time zone: the value itself when naive,
     else the same instant in UTC."""
@@ -55,7 +62,7 @@ def scalar_datetime64(value):
     if isinstance(value, np.datetime64):
         return value
     pd = _pandas()
-    if pd is not None and (value is pd.NaT or isinstance(value, pd.Timestamp)):
+    if pd is not None and (value is getattr(pd, "NaT", ()) or _is_a(value, pd, "Timestamp")):
         return value.to_datetime64()   # UTC for a timestamp with a time zone
     if isinstance(value, _datetime.datetime):
         return np.datetime64(_naive_utc(value), "us")
@@ -99,7 +106,7 @@ def datetime64_array(value):
     if scalar is not None:
         return np.asarray(scalar)
     pd = _pandas()
-    if pd is not None and isinstance(value, (pd.Series, pd.Index)):
+    if pd is not None and _is_a(value, pd, "Series", "Index"):
         dtype = value.dtype
         if isinstance(dtype, pd.DatetimeTZDtype):
             utc = value.dt.tz_convert(None) if isinstance(value, pd.Series) else value.tz_convert(None)

@@ -24,14 +24,24 @@ def test_neither_pandas_nor_xarray_is_imported_by_the_package():
     assert done.stdout.strip() == "[]", done.stderr
 
 
+def library(name, attribute):
+    """The library, or a skip when it is not installed (a folder left behind
+    by removing its Debian package, which imports as an empty namespace,
+    counts as not installed)."""
+    module = pytest.importorskip(name)
+    if not hasattr(module, attribute):
+        pytest.skip(f"{name} is not installed (only an empty folder of that name)")
+    return module
+
+
 @pytest.fixture
 def pd():
-    return pytest.importorskip("pandas")
+    return library("pandas", "Series")
 
 
 @pytest.fixture
 def xr():
-    return pytest.importorskip("xarray")
+    return library("xarray", "DataArray")
 
 
 def test_series_give_series_with_their_index(pd):
