@@ -41,6 +41,8 @@ def as_float64(function, name, value):
     else:
         if type(value) in (list, tuple):
             _refuse_hidden_elements(function, name, value)
+        elif getattr(getattr(value, "dtype", None), "na_value", None) is not None:
+            value = nullable_values(function, name, value)
         # Subclasses such as np.matrix become plain arrays, whose reshaping
         # behaves as NumPy's.
         try:
@@ -62,6 +64,25 @@ def as_float64(function, name, value):
                         "is meant")
     reason = _REFUSED_KINDS.get(kind, f"has dtype {dtype}, not integers or floats")
     raise TypeError(f"{function}: {name} {reason}")
+
+
+def nullable_values(function, name, value):
+    """The NumPy values of a pandas Series or Index of a nullable dtype
+    (Float64, Int64, boolean) that holds no pandas.NA; ValueError naming the
+    argument when it does. Other values are returned as they are."""
+    numpy_dtype = getattr(value.dtype, "numpy_dtype", None)
+    pandas = sys.modules.get("pandas")
+    if numpy_dtype is None or pandas is None or not isinstance(
+            value, tuple(getattr(pandas, kind) for kind in ("Series", "Index")
+                         if hasattr(pandas, kind))):
+        return value
+    missing = value.isna()
+    if missing.any():
+        labels = list(value.index[missing][:3]) if hasattr(value, "index") else []
+        raise ValueError(f"{function}: {name} holds missing values (pandas.NA) at {labels}; "
+                         "fill or drop them first (for NaN: .to_numpy(dtype=float, "
+                         "na_value=numpy.nan))")
+    return value.to_numpy(dtype=numpy_dtype)
 
 
 def _refuse_hidden_elements(function, name, sequence):

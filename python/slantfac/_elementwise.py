@@ -9,25 +9,25 @@ fills: floats for scalar inputs, arrays, lazy dask arrays (one task per
 block for all outputs), pandas Series or xarray DataArrays, in the named
 result type.
 
-Adding a function (gmf, say), in five steps:
-1. In the binding, a ``gmf_series`` that reads 1-D float64 inputs with
-   ``input_series`` and fills outputs from ``output_series`` inside
-   ``run_batch`` (as ``niell_series`` does), plus ``gmf_point`` if wanted.
-2. Here or beside the function, ``_fill_gmf(inputs, outputs, threads)``
-   calling ``_core.gmf_series(*inputs, *outputs, threads)``.
-3. ``GMF = Elementwise("gmf", ("mjd", "elevation", "latitude",
+Adding a function (gmf, say):
+1. Binding: ``gmf_series`` reads its inputs with ``input_series``, its
+   outputs with ``output_series``, and calls the core inside ``run_batch``
+   (as ``niell_series`` does); ``gmf_point`` for Python floats if wanted.
+2. At import of its module (as _mapping.py does for niell, so that dask
+   workers find it by name): ``GMF = Elementwise("gmf", ("mjd", "elevation", "latitude",
    "longitude", "height"), _fill_gmf, MappingFunctions, times=("mjd",),
-   point=_core.gmf_point)``.
-4. ``def gmf(mjd, ..., *, threads=None): return GMF(mjd, ..., threads=threads)``
-   with its docstring; export it in __init__.py and type it in __init__.pyi.
-5. Tests: bits against the core, plus the shared behaviour (tests/python/).
+   point=_core.gmf_point)``, where ``_fill_gmf(inputs, outputs, threads)``
+   calls ``_core.gmf_series(*inputs, *outputs, threads)``.
+3. ``def gmf(mjd, ..., *, threads=None): return GMF(mjd, ..., threads=threads)``
+   with its docstring; export it in __init__.py, type it in __init__.pyi.
+   Tests: its bits against the core (the shared behaviour is tested once).
 """
 import sys
 
 import numpy as np
 
 from ._arrays import (as_float64, broadcast_shape, check_dtype, dask_array_type,
-                      series, thread_count)
+                      nullable_values, series, thread_count)
 from ._times import datetime64_array, datetime64_to_mjd, mjd_from_time_argument
 
 
@@ -279,21 +279,12 @@ def series_values(function, name, value, is_time):
     """The values of a pandas Series as an ndarray the package reads:
     datetimes (time zones to UTC) for a time argument, the NumPy values of
     a nullable dtype (Float64, Int64) when no value is missing."""
-    import pandas as pd
-
     if is_time:
         times = datetime64_array(value)
         if times is not None:
             return times
-    dtype = value.dtype
-    numpy_dtype = getattr(dtype, "numpy_dtype", None)
-    if isinstance(dtype, pd.api.extensions.ExtensionDtype) and numpy_dtype is not None:
-        if value.isna().any():
-            raise ValueError(f"{function}: {name} holds missing values (pandas.NA) at "
-                             f"{list(value.index[value.isna()][:3])}; fill or drop them first "
-                             "(for NaN: .to_numpy(dtype=float, na_value=numpy.nan))")
-        return value.to_numpy(dtype=numpy_dtype)
-    return value.to_numpy()
+    values = nullable_values(function, name, value)
+    return values.to_numpy() if values is value else values
 
 
 def _copy_times(inputs, outputs, threads):

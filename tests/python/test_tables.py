@@ -99,6 +99,10 @@ def test_nullable_series(pd):
     with pytest.raises(ValueError, match="niell: latitude holds missing values \\(pandas.NA\\) "
                                          "at \\[1\\]"):
         slantfac.niell(60310.0, 0.3, pd.Series([45.0, None, 30.0], dtype="Float64"), 0.0)
+    matlab = slantfac.slantfac(pd.Series(values, dtype="Float64"), [0.0, 0.3], [45.0, 0.0, 0.0])
+    assert_same_doubles(matlab.hydrostatic, plain.hydrostatic, "slantfac")
+    with pytest.raises(ValueError, match="slantfac: t holds missing values"):
+        slantfac.slantfac(pd.Series([1.0, None], dtype="Float64"), [0.0, 0.3], [45.0, 0.0, 0.0])
     with pytest.raises(TypeError, match="niell: height .*boolean"):
         slantfac.niell(60310.0, 0.3, 45.0, pd.Series([True, False], dtype="boolean"))
 
