@@ -310,6 +310,12 @@ def test_threads_from_environment(monkeypatch):
     assert slantfac.threads_from_environment() == 3
     monkeypatch.setenv("SLANTFAC_NUM_THREADS", "-3")
     assert slantfac.threads_from_environment() == 0
+    # The documented range is 1 to 4096; beyond it the setting is ignored.
+    monkeypatch.setenv("SLANTFAC_NUM_THREADS", "4096")
+    assert slantfac.threads_from_environment() == 4096
+    monkeypatch.setenv("SLANTFAC_NUM_THREADS", "4097")
+    assert slantfac.threads_from_environment() == 0
+    assert "from 1 to 4096" in " ".join(slantfac.threads_from_environment.__doc__.split())
     monkeypatch.delenv("SLANTFAC_NUM_THREADS")
     assert slantfac.threads_from_environment() == 0
 
