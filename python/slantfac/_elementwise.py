@@ -142,13 +142,18 @@ class Elementwise:
 
     # --- NumPy ---------------------------------------------------------------
 
-    def arrays(self, values, threads, scalars=False, converted=False):
-        """The outputs for NumPy-convertible values, as a tuple: arrays of
-        the broadcast shape, or floats for shape () when `scalars`. With
+    def prepare(self, values, converted=False):
+        """The values as float64 ndarrays, and their broadcast shape. With
         `converted`, the values are numbers already (times as MJDs)."""
         arrays = [as_float64(self.name, name, value) if converted else self.convert(name, value)
                   for name, value in zip(self.arguments, values)]
-        shape = broadcast_shape(self.name, self.arguments, arrays)
+        return arrays, broadcast_shape(self.name, self.arguments, arrays)
+
+    def arrays(self, values, threads, scalars=False, converted=False, prepared=None):
+        """The outputs for NumPy-convertible values (or for what `prepare`
+        made of them), as a tuple: arrays of the broadcast shape, or floats
+        for shape () when `scalars`."""
+        arrays, shape = prepared or self.prepare(values, converted)
         trailing = () if self.trailing is None else (len(self.trailing[1]),)
         outputs = [np.empty(shape + trailing) for _ in range(self.outputs)]
         self.fill([series(array, shape) for array in arrays],
@@ -223,12 +228,14 @@ class Elementwise:
                 value = series_values(self.name, name, value, name in self.times)
             arrays.append(value)
         name, index = first
-        outputs = self.arrays(arrays, threads)
-        if outputs[0].shape[:1] != (len(index),) or outputs[0].ndim != 1 + (self.trailing is not None):
-            raise ValueError(f"{self.name}: the inputs broadcast to shape {outputs[0].shape[:outputs[0].ndim - (self.trailing is not None)]}, "
-                             f"which cannot carry the index of the Series {name} "
-                             f"({len(index)} rows); give the other inputs as scalars, "
-                             "Series with that index or arrays of that length")
+        prepared = self.prepare(arrays)
+        shape = prepared[1]
+        if shape != (len(index),):
+            raise ValueError(f"{self.name}: the inputs broadcast to shape {shape}, which "
+                             f"cannot carry the index of the Series {name} ({len(index)} "
+                             "rows); give the other inputs as scalars, Series with that "
+                             "index or arrays of that length")
+        outputs = self.arrays(None, threads, prepared=prepared)
         fields = (None,) * self.outputs if self.result is None else self.result._fields
         if self.trailing is not None:
             wrapped = [pd.DataFrame(output, index=index, columns=list(self.trailing[1]))
