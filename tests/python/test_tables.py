@@ -181,6 +181,10 @@ def test_dataarrays_with_other_coordinates_or_unnamed_arrays_are_refused(xr):
         slantfac.niell(time, elevation, latitude, np.zeros(2))
     with pytest.raises(TypeError, match="niell: latitude is an xarray Dataset"):
         slantfac.niell(60310.0, 0.3, latitude.to_dataset(name="lat"), 0.0)
+    pd = library("pandas", "Series")
+    with pytest.raises(TypeError, match="niell: latitude is a pandas Series while other inputs "
+                                        "are xarray DataArrays"):
+        slantfac.niell(time, elevation, pd.Series([45.0, 30.0]), 0.0)
 
 
 def test_xarray_times_and_epochs(xr):
