@@ -71,10 +71,7 @@ def nullable_values(function, name, value):
     (Float64, Int64, boolean) that holds no pandas.NA; ValueError naming the
     argument when it does. Other values are returned as they are."""
     numpy_dtype = getattr(value.dtype, "numpy_dtype", None)
-    pandas = sys.modules.get("pandas")
-    if numpy_dtype is None or pandas is None or not isinstance(
-            value, tuple(getattr(pandas, kind) for kind in ("Series", "Index")
-                         if hasattr(pandas, kind))):
+    if numpy_dtype is None or not is_instance(value, "pandas", "Series", "Index"):
         return value
     missing = value.isna()
     if missing.any():
@@ -171,6 +168,17 @@ def thread_count(threads):
         raise ValueError(f"threads must lie in 0 (as many as the hardware has) to "
                          f"{_MAX_THREADS}; got {count}")
     return count
+
+
+def is_instance(value, module_name, *class_names):
+    """isinstance against classes of a module the caller has imported (never
+    importing it); False when it is not imported, or lacks them (an empty
+    folder of that name, left by an uninstalled package, imports as such)."""
+    module = sys.modules.get(module_name)
+    if module is None:
+        return False
+    classes = tuple(getattr(module, name) for name in class_names if hasattr(module, name))
+    return bool(classes) and isinstance(value, classes)
 
 
 def dask_array_type():

@@ -27,7 +27,7 @@ import sys
 import numpy as np
 
 from ._arrays import (as_float64, broadcast_shape, check_dtype, dask_array_type,
-                      nullable_values, series, thread_count)
+                      is_instance, nullable_values, series, thread_count)
 from ._times import datetime64_array, datetime64_to_mjd, mjd_from_time_argument
 
 
@@ -44,18 +44,6 @@ def _registered(*key):
 
 # A named tuple made from a tuple without its Python-level constructor.
 _new_tuple = tuple.__new__
-
-
-def _module(name):
-    return sys.modules.get(name)
-
-
-def _is_instance(value, module_name, *class_names):
-    module = _module(module_name)
-    if module is None:
-        return False
-    classes = tuple(getattr(module, name) for name in class_names if hasattr(module, name))
-    return bool(classes) and isinstance(value, classes)
 
 
 class Elementwise:
@@ -106,16 +94,16 @@ class Elementwise:
         count = thread_count(threads)
         modules = sys.modules
         if "xarray" in modules or "pandas" in modules:
-            if any(_is_instance(value, "xarray", "DataArray") for value in values):
+            if any(is_instance(value, "xarray", "DataArray") for value in values):
                 return self._xarray(values, threads)
             for name, value in zip(self.arguments, values):
-                if _is_instance(value, "xarray", "Dataset", "Variable"):
+                if is_instance(value, "xarray", "Dataset", "Variable"):
                     raise TypeError(f"{self.name}: {name} is an xarray {type(value).__name__}; "
                                     "give DataArrays")
-                if _is_instance(value, "pandas", "DataFrame"):
+                if is_instance(value, "pandas", "DataFrame"):
                     raise TypeError(f"{self.name}: {name} is a pandas DataFrame; give one "
                                     "column of it (a Series)")
-            if any(_is_instance(value, "pandas", "Series") for value in values):
+            if any(is_instance(value, "pandas", "Series") for value in values):
                 return self._pandas(values, count)
         dask_array = dask_array_type()
         if dask_array is not None and any(isinstance(value, dask_array) for value in values):
@@ -251,7 +239,7 @@ class Elementwise:
         import xarray as xr
 
         for name, value in zip(self.arguments, values):
-            if _is_instance(value, "pandas", "Series", "DataFrame"):
+            if is_instance(value, "pandas", "Series", "DataFrame"):
                 raise TypeError(f"{self.name}: {name} is a pandas {type(value).__name__} while "
                                 "other inputs are xarray DataArrays; convert it with "
                                 "xarray.DataArray or DataArray.from_series")
@@ -315,10 +303,10 @@ def mjd_to_datetime_any(mjd, unit):
     if unit not in OUTPUT_UNITS:
         raise ValueError(f"mjd_to_datetime: unit must be one of {', '.join(OUTPUT_UNITS)}; "
                          f"got {unit!r}")
-    if _is_instance(mjd, "xarray", "DataArray"):
+    if is_instance(mjd, "xarray", "DataArray"):
         import xarray as xr
         return xr.apply_ufunc(mjd_to_datetime_any, mjd, unit, dask="allowed")
-    if _is_instance(mjd, "pandas", "Series"):
+    if is_instance(mjd, "pandas", "Series"):
         import pandas as pd
         values = series_values("mjd_to_datetime", "mjd", mjd, False)
         return pd.Series(mjd_to_datetime_any(np.asarray(values), unit), index=mjd.index,

@@ -9,17 +9,18 @@ held as a whole number n of u since 1970-01-01T00:00 (MJD 40587):
     days, remainder = floor division of n by the units per day U, n = days U + remainder
     mjd = (days + 40587) + remainder / U
 
-remainder / U is rounded once (to nearest); the sum is rounded once. Both
-parts are exact integers in double for every date a datetime64[ns] can
-hold, so that a time that is a whole number of units lands on the nearest
-double to its true MJD fraction, and dates whose time of day is a dyadic
-fraction of the day (0 h, 6 h, 12 h, 18 h...) are exact: 2000-01-01T12:00
-gives 51544.5.
+remainder / U is rounded once (to nearest), and the sum once. For units
+of a nanosecond or coarser, days + 40587, the remainder and U are exact in
+double, so the fraction is the correctly rounded one; finer units are
+divided on Python integers. A time of day that is a dyadic fraction of the
+day (0 h, 6 h, 12 h, 18 h...) is exact: 2000-01-01T12:00 gives 51544.5.
 """
 import datetime as _datetime
 import sys
 
 import numpy as np
+
+from ._arrays import is_instance
 
 # MJD of 1970-01-01T00:00, the origin of datetime64.
 MJD_OF_1970 = 40587
@@ -35,15 +36,6 @@ _EXACT_IN_DOUBLE = 2**53
 OUTPUT_UNITS = ("D", "h", "m", "s", "ms", "us", "ns")
 
 
-def _pandas():
-    return sys.modules.get("pandas")
-
-
-def _is_a(value, module, *names):
-    """isinstance against classes of a module that may lack them (an empty
-    namespace of that name, left by an uninstalled package)."""
-    classes = tuple(getattr(module, name) for name in names if hasattr(module, name))
-    return bool(classes) and isinstance(value, classes)
 
 
 def _naive_utc(value):
@@ -61,8 +53,9 @@ def scalar_datetime64(value):
     in UTC)."""
     if isinstance(value, np.datetime64):
         return value
-    pd = _pandas()
-    if pd is not None and (value is getattr(pd, "NaT", ()) or _is_a(value, pd, "Timestamp")):
+    pandas = sys.modules.get("pandas")
+    if pandas is not None and (is_instance(value, "pandas", "Timestamp")
+                               or value is getattr(pandas, "NaT", ())):
         return value.to_datetime64()   # UTC for a timestamp with a time zone
     if isinstance(value, _datetime.datetime):
         return np.datetime64(_naive_utc(value), "us")
@@ -105,11 +98,11 @@ def datetime64_array(value):
     scalar = scalar_datetime64(value)
     if scalar is not None:
         return np.asarray(scalar)
-    pd = _pandas()
-    if pd is not None and _is_a(value, pd, "Series", "Index"):
+    if is_instance(value, "pandas", "Series", "Index"):
         dtype = value.dtype
-        if isinstance(dtype, pd.DatetimeTZDtype):
-            utc = value.dt.tz_convert(None) if isinstance(value, pd.Series) else value.tz_convert(None)
+        if is_instance(dtype, "pandas", "DatetimeTZDtype"):
+            utc = (value.dt.tz_convert(None) if is_instance(value, "pandas", "Series")
+                   else value.tz_convert(None))
             return utc.to_numpy()
         if dtype.kind == "M":
             return value.to_numpy()
