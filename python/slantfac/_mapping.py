@@ -94,11 +94,12 @@ def niell(mjd, elevation, latitude, height, *, threads=None):
     layout or byte order. Integers beyond 2**53 round to the nearest double
     as in NumPy. Refused, with a TypeError naming the argument: booleans,
     complex numbers, strings and bytes, object arrays (None, integers
-    beyond 64 bits, mixed types), datetime64 and timedelta64, structured
-    arrays, long double (float128, which float64 cannot hold without
-    rounding) and masked arrays (whose mask would be lost). Ragged
-    sequences and shapes that do not broadcast raise a ValueError naming
-    the argument. A bad ``threads`` (a negative number, a float, a bool)
+    beyond 64 bits, mixed types), timedelta64, datetime64 anywhere but in
+    ``mjd``, structured arrays, long double (float128, which float64 cannot
+    hold without rounding) and masked arrays (whose mask would be lost),
+    also as elements of lists and tuples, where booleans are refused too.
+    Ragged sequences and shapes that do not broadcast raise a ValueError
+    naming the argument. A bad ``threads`` (a negative number, a float, a bool)
     raises ValueError or TypeError.
 
     Dask
