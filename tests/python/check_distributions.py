@@ -24,6 +24,7 @@ CORE_PATTERNS = [f"{folder}/{pattern}" for folder in CORE_FOLDERS
                  "cmake/exactness_flags.txt", "cmake/core_folders.txt", "CMakeLists.txt",
                  "setup.py", "pyproject.toml"]
 WHEEL_PATTERNS = ["slantfac/__init__.py", "slantfac/__init__.pyi", "slantfac/_core.pyi",
+                  "slantfac/_results.pyi",
                   "slantfac/py.typed", "slantfac/_core.*.so"]
 
 
