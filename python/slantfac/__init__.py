@@ -32,13 +32,14 @@ coordinates; neither library is imported unless the caller has.
 Reference: A. E. Niell (1996), Global mapping functions for the atmosphere
 delay at radio wavelengths, J. Geophys. Res. 101(B2), 3227-3246.
 """
+import atexit as _atexit
 from importlib.metadata import PackageNotFoundError, version as _version
 
 from ._calendar import epoch_to_mjd, mjd_to_epoch
 from ._mapping import niell, slantfac
 from ._results import MappingDerivatives, MappingFunctions, SplitMJD
 from ._times import datetime_to_mjd, mjd_to_datetime
-from ._core import threads_from_environment
+from ._core import release_threads as _release_threads, threads_from_environment
 
 try:
     __version__ = _version("slantfac")
@@ -53,3 +54,7 @@ for _function in (niell, slantfac, mjd_to_epoch, epoch_to_mjd, datetime_to_mjd, 
                   MappingFunctions, MappingDerivatives, SplitMJD):
     _function.__module__ = __name__
 del _function
+
+# The threads batches keep between calls end with the interpreter (in a fork
+# child the core forgets the parent's by itself).
+_atexit.register(_release_threads)

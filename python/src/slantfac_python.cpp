@@ -55,13 +55,51 @@ void require_doubles(const py::array& a, const char* name) {
     }
 }
 
+// Asked by the core on the calling thread between stretches of points
+// (a few milliseconds apart): whether a signal handler raised, as Python's
+// does for Ctrl-C (KeyboardInterrupt). The exception stays set for the
+// caller to raise.
+bool interrupted(void*) {
+    py::gil_scoped_acquire gil;
+    return PyErr_CheckSignals() != 0;
+}
+
+// The calendar loops of the core, in stretches with the same check.
+constexpr std::size_t CALENDAR_STRETCH = 65536;
+
+template <typename Each>
+bool for_each_stoppable(std::size_t count, const slantfac::batch_options& options, Each&& each) {
+    for (std::size_t begin = 0; begin < count; begin += CALENDAR_STRETCH) {
+        if (options.stop_requested(options.stop_context)) {
+            return false;
+        }
+        const std::size_t end = count - begin < CALENDAR_STRETCH ? count : begin + CALENDAR_STRETCH;
+        for (std::size_t k = begin; k < end; ++k) {
+            each(k);
+        }
+    }
+    return true;
+}
+
 // Every batch of core calls runs here, without the GIL, so that other
 // Python threads go on meanwhile; the arrays it reads and writes are held
-// by the calling function's locals until it returns.
+// by the calling function's locals until it returns. work(options) returns
+// whether it ran to its end; a Ctrl-C stops it between stretches, every
+// thread it used has finished its stretch when it returns, and the
+// KeyboardInterrupt is raised here, so that the caller returns nothing.
 template <typename Work>
-void run_batch(Work&& work) {
-    py::gil_scoped_release unlocked;
-    work();
+void run_batch(unsigned threads, Work&& work) {
+    slantfac::batch_options options;
+    options.threads = threads;
+    options.stop_requested = interrupted;
+    bool completed = false;
+    {
+        py::gil_scoped_release unlocked;
+        completed = work(options);
+    }
+    if (!completed) {
+        throw py::error_already_set();
+    }
 }
 
 // One input series of the batch evaluator: a one-dimensional float64 array
@@ -134,9 +172,10 @@ void niell_series(const py::object& mjd_in, const py::object& elevation_in,
     const series lat = input_series(latitude, count, "latitude");
     const series h = input_series(height, count, "height");
 
-    run_batch([&] {
-        slantfac::evaluate_mapping_batch(count, t.data, t.stride, e.data, e.stride, lat.data,
-                                         lat.stride, h.data, h.stride, hydro, wet, threads);
+    run_batch(threads, [&](const slantfac::batch_options& options) {
+        return slantfac::evaluate_mapping_batch(count, t.data, t.stride, e.data, e.stride,
+                                                lat.data, lat.stride, h.data, h.stride, hydro,
+                                                wet, options);
     });
 }
 
@@ -183,10 +222,10 @@ void mjd_to_epoch_series(const py::object& mjd_in, const py::object& seconds_in,
     }
     double* out = static_cast<double*>(epoch_out.mutable_data());
 
-    run_batch([&] {
-        for (std::size_t k = 0; k < count; ++k) {
+    run_batch(1, [&](const slantfac::batch_options& options) {
+        return for_each_stoppable(count, options, [&](std::size_t k) {
             slantfac::mjd_to_epoch(days + k, secs != nullptr ? secs + k : nullptr, out + 6 * k);
-        }
+        });
     });
 }
 
@@ -216,8 +255,8 @@ void epoch_to_mjd_series(const py::object& epoch_in, const py::object& mjd_in,
     const double* rows = static_cast<const double*>(calendar.data());
     const auto width = static_cast<std::size_t>(fields);
 
-    run_batch([&] {
-        for (std::size_t k = 0; k < count; ++k) {
+    run_batch(1, [&](const slantfac::batch_options& options) {
+        return for_each_stoppable(count, options, [&](std::size_t k) {
             // A date alone still goes to the core as a whole epoch; with a
             // field count of 3 it reads no time field.
             slantfac::epoch row = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
@@ -226,7 +265,7 @@ void epoch_to_mjd_series(const py::object& epoch_in, const py::object& mjd_in,
             }
             slantfac::epoch_to_mjd(row, days + k, secs != nullptr ? secs + k : nullptr,
                                    static_cast<int>(fields));
-        }
+        });
     });
 }
 
@@ -249,6 +288,12 @@ PYBIND11_MODULE(_core, m) {
     m.def("epoch_to_mjd_series", &epoch_to_mjd_series, py::arg("epoch"), py::arg("mjd_out"),
           py::arg("seconds_out"),
           "Fills MJDs (and seconds, or None) from contiguous rows of 3 or 6 epoch fields.");
+    m.def("release_threads", &slantfac::release_threads,
+          py::call_guard<py::gil_scoped_release>(),
+          "Ends the threads that batches keep between calls (a later batch starts them "
+          "anew); called when the interpreter exits.");
+    m.def("kept_threads", &slantfac::kept_threads,
+          "The number of threads batches keep at the moment.");
     m.def("threads_from_environment", &slantfac::threads_from_environment,
           "The thread count taken when none is named: SLANTFAC_NUM_THREADS when it holds "
           "a whole number from 1 to 4096, else 0 (as many as the hardware has).");

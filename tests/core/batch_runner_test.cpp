@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <thread>
 #include <vector>
@@ -40,8 +41,10 @@ struct tally {
     }
 };
 
-#if defined(__linux__)
-// Threads of this process, as the kernel lists them.
+#if defined(__linux__) && !defined(SLANTFAC_TESTS_UNDER_EMULATOR)
+#define SLANTFAC_TESTS_COUNT_TASKS 1
+// Threads of this process, as the kernel lists them (not under a user-mode
+// emulator, whose own threads come and go).
 int process_threads() {
     int count = 0;
     if (DIR* tasks = opendir("/proc/self/task")) {
@@ -52,12 +55,23 @@ int process_threads() {
     }
     return count;
 }
+
+// The count once it has settled at `expected`: a joined thread's entry may
+// outlive the join by a moment.
+int process_threads_settling_at(int expected) {
+    int count = process_threads();
+    for (int wait = 0; wait < 100 && count != expected; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        count = process_threads();
+    }
+    return count;
+}
 #endif
 
 TEST(KeptThreads, AreStartedOnceReusedAndEndedByRelease) {
     slantfac::release_threads();
     ASSERT_EQ(slantfac::kept_threads(), 0u);
-#if defined(__linux__)
+#if SLANTFAC_TESTS_COUNT_TASKS
     const int before = process_threads();
 #endif
     for (int call = 0; call < 3; ++call) {
@@ -66,8 +80,8 @@ TEST(KeptThreads, AreStartedOnceReusedAndEndedByRelease) {
         EXPECT_TRUE(t.each_once()) << "call " << call;
         // Three helpers besides the calling thread, the same three each time.
         EXPECT_EQ(slantfac::kept_threads(), 3u) << "call " << call;
-#if defined(__linux__)
-        EXPECT_EQ(process_threads(), before + 3) << "call " << call;
+#if SLANTFAC_TESTS_COUNT_TASKS
+        EXPECT_EQ(process_threads_settling_at(before + 3), before + 3) << "call " << call;
 #endif
     }
     // A batch that needs more helpers starts only the ones missing.
@@ -78,8 +92,8 @@ TEST(KeptThreads, AreStartedOnceReusedAndEndedByRelease) {
 
     slantfac::release_threads();
     EXPECT_EQ(slantfac::kept_threads(), 0u);
-#if defined(__linux__)
-    EXPECT_EQ(process_threads(), before);
+#if SLANTFAC_TESTS_COUNT_TASKS
+    EXPECT_EQ(process_threads_settling_at(before), before);
 #endif
     // And the batches after a release start them anew.
     tally again(10000);
@@ -137,8 +151,14 @@ TEST(StopCheck, EndsTheBatchBetweenChunks) {
             return s->asks.fetch_add(1) + 1 > s->stop_after;
         };
         options.stop_context = &state;
+        // Chunks that take a while, so that the threads do not run through
+        // all of them before the calling thread has asked a few times.
         tally t(1000000);
-        const bool completed = run_in_chunks(t.visits.size(), threads, 1000, t, options);
+        auto slow = [&t](std::size_t begin, std::size_t end) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            t(begin, end);
+        };
+        const bool completed = run_in_chunks(t.visits.size(), threads, 1000, slow, options);
         EXPECT_FALSE(completed) << threads << " threads";
         std::size_t done = 0;
         for (std::size_t chunk = 0; chunk < t.visits.size(); chunk += 1000) {
