@@ -57,7 +57,7 @@ double interp_latitude(const double* grid, const double* values, int count, doub
 }
 
 double continued_fraction(double elevation, double a, double b, double c) {
-    return evaluate_fraction(prepare_fraction(a, b, c), std::sin(elevation));
+    return evaluate_fraction(prepare_fraction(a, b, c), sine(elevation));
 }
 
 niell_result niell(double mjd, double elevation, double latitude, double height) {

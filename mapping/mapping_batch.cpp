@@ -102,7 +102,7 @@ void detail::evaluate_batch_range(const batch_points& p, std::size_t begin, std:
                 site.has_time = true;
             }
 
-            const double sine = std::sin(p.elevation[k * p.elevation_stride]);
+            const double sine = detail::sine(p.elevation[k * p.elevation_stride]);
             p.hydrostatic_out[k] =
                 hydrostatic_result(site.hydro, sine, p.height[k * p.height_stride]);
             if (p.wet_out != nullptr) {
