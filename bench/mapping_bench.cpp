@@ -26,6 +26,7 @@
 #include <vector>
 
 #include <slantfac/mapping.hpp>
+#include <slantfac/vienna.hpp>
 #include "literal_mapping.hpp"
 #include "mapping/mapping_internal.hpp"
 
@@ -240,6 +241,77 @@ void BM_batch(benchmark::State& state) {
         static_cast<double>(slantfac::detail::batch_thread_count(count, threads));
 }
 
+// The inputs VMF3 needs beyond Niell's, for the points of a shape: the
+// longitude of each site (for the observations, the one of its latitude)
+// and a coefficients ah, aw as a VMF3 file gives them, one pair per site
+// (for random points, random values in the range of the grids).
+struct vienna_series {
+    std::vector<double> longitude, ah, aw;
+};
+
+vienna_series make_vienna(const series& in, bool random) {
+    const double latitudes[] = {49.145, -42.805, 35.0, 67.9, -25.9};
+    const double longitudes[] = {12.879, 147.439, 277.5, 21.06, 27.7};
+    const double ah[] = {0.00123, 0.00125, 0.00121, 0.00118, 0.00127};
+    const double aw[] = {0.00055, 0.00061, 0.00058, 0.00051, 0.00063};
+    vienna_series made;
+    std::mt19937_64 rng(46);
+    std::uniform_real_distribution<double> longitude(-180.0, 360.0);
+    std::uniform_real_distribution<double> a_h(0.0011, 0.0014);
+    std::uniform_real_distribution<double> a_w(0.0001, 0.0009);
+    for (std::size_t k = 0; k < in.size(); ++k) {
+        int site = 0;
+        while (site < 4 && in.latitude[k] != latitudes[site]) {
+            ++site;
+        }
+        made.longitude.push_back(random ? longitude(rng) : longitudes[site]);
+        made.ah.push_back(random ? a_h(rng) : ah[site]);
+        made.aw.push_back(random ? a_w(rng) : aw[site]);
+    }
+    return made;
+}
+
+const vienna_series& vienna_of(shape s) {
+    switch (s) {
+        case shape::observations: {
+            static const vienna_series made = make_vienna(points_of(s), false);
+            return made;
+        }
+        case shape::shuffled: {
+            static const vienna_series made = make_vienna(points_of(s), false);
+            return made;
+        }
+        case shape::random:
+        default: {
+            static const vienna_series made = make_vienna(points_of(s), true);
+            return made;
+        }
+    }
+}
+
+// VMF3 with the height correction (vmf3_ht), hydrostatic and wet, on the
+// points of BM_batch and the same arguments: beside the Niell batch.
+template <shape Shape>
+void BM_vmf3_batch(benchmark::State& state) {
+    const series& in = points_of(Shape);
+    const vienna_series& v = vienna_of(Shape);
+    const auto count = static_cast<std::size_t>(state.range(0));
+    slantfac::batch_options options;
+    options.threads = static_cast<unsigned>(state.range(1));
+    slantfac::mapping_outputs out;
+    out.hydrostatic = output(0).data();
+    out.wet = output(1).data();
+    using slantfac::contiguous;
+    for (auto _ : state) {
+        slantfac::vmf3(count, contiguous(in.time.data()), contiguous(in.elevation.data()),
+                       contiguous(in.latitude.data()), contiguous(v.longitude.data()),
+                       contiguous(in.height.data()), contiguous(v.ah.data()),
+                       contiguous(v.aw.data()), out, options);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+
 // As BM_batch, but exactly the given number of threads, one chunk each,
 // however few the points: where threads start to pay.
 void BM_batch_forced_threads(benchmark::State& state) {
@@ -265,6 +337,13 @@ void thread_counts(benchmark::internal::Benchmark* b) {
             b->Args({count, threads});
         }
     }
+    b->ArgNames({"points", "threads"})->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+
+// 10^6 points, on one thread and on all.
+void one_and_all_threads(benchmark::internal::Benchmark* b) {
+    const auto all = static_cast<std::int64_t>(std::max(1u, std::thread::hardware_concurrency()));
+    b->Args({1000000, 1})->Args({1000000, all});
     b->ArgNames({"points", "threads"})->UseRealTime()->Unit(benchmark::kMillisecond);
 }
 
@@ -295,5 +374,8 @@ BENCHMARK_TEMPLATE(BM_batch, shape::shuffled)->Apply(thread_counts);
 BENCHMARK_TEMPLATE(BM_batch, shape::random)->Apply(thread_counts);
 BENCHMARK_TEMPLATE(BM_batch, shape::observations)->Apply(small_batches);
 BENCHMARK(BM_batch_forced_threads)->Apply(near_the_threshold);
+BENCHMARK_TEMPLATE(BM_vmf3_batch, shape::observations)->Apply(one_and_all_threads);
+BENCHMARK_TEMPLATE(BM_vmf3_batch, shape::shuffled)->Apply(one_and_all_threads);
+BENCHMARK_TEMPLATE(BM_vmf3_batch, shape::random)->Apply(one_and_all_threads);
 
 BENCHMARK_MAIN();

@@ -9,6 +9,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <slantfac/vienna.hpp>
@@ -141,6 +142,29 @@ TEST(Vmf3, SeasonalParametersAtOrekitsSite) {
     EXPECT_NEAR(bc.bw, 0.0013756642126736688, 1e-15 * 0.0013756642126736688);
     EXPECT_NEAR(bc.ch, 0.057147902425433016, 1e-15 * 0.057147902425433016);
     EXPECT_NEAR(bc.cw, 0.039743406808628597, 1e-15 * 0.039743406808628597);
+}
+
+// The 20 syntheses side by side give the bits of synthesis() parameter by
+// parameter, at random sites and special ones.
+TEST(Vmf3, SeasonalParametersAreTheSynthesisBits) {
+    using namespace slantfac::detail;
+    std::mt19937_64 rng(12);
+    std::uniform_real_distribution<double> latitude(-90.0, 90.0);
+    std::uniform_real_distribution<double> longitude(-180.0, 360.0);
+    std::vector<std::pair<double, double>> sites = {{90, 0}, {-90, 0}, {0, 180}, {NaN, 0}, {0, INF}};
+    for (int k = 0; k < 200; ++k) {
+        sites.emplace_back(latitude(rng), longitude(rng));
+    }
+    for (const auto& s : sites) {
+        const spherical_harmonics<VMF3_DEGREE> h = vmf3_harmonics_at(s.first, s.second);
+        const vmf3_site site = vmf3_site_at(s.first, s.second);
+        for (int p = 0; p < VMF3_PARAMETERS; ++p) {
+            const double one_by_one =
+                synthesis(h, &VMF3_ANM[0][p], &VMF3_BNM[0][p], VMF3_PARAMETERS);
+            ASSERT_EQ(bits(site.parameter[p]), bits(one_by_one))
+                << s.first << " " << s.second << " parameter " << p;
+        }
+    }
 }
 
 // At the zenith both functions of every form are exactly 1 and the height
