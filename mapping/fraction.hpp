@@ -79,6 +79,47 @@ inline height_correction_with_slope height_correction_with_derivative(double sin
     return {1.0 / sine - f.value, -(cosine / (sine * sine)) - f.per_sine * cosine};
 }
 
+// The hydrostatic and wet fractions of one point, ready for its elevation.
+struct fraction_pair {
+    prepared_fraction hydrostatic;
+    prepared_fraction wet;
+};
+
+// Results of the models whose height correction takes the height in
+// kilometres (GMF.F, vmf1_ht, vmf3_ht): hydrostatic m_h(s) + (1/s -
+// m_ht(s)) H_km with H_km = height / 1000 formed first, wet m_w(s). Without
+// a height (the site-wise forms) the hydrostatic result is m_h(s) alone.
+inline mapping_result km_height_results(const fraction_pair& f, double sine, bool has_height,
+                                        double height) {
+    double hydrostatic = evaluate_fraction(f.hydrostatic, sine);
+    if (has_height) {
+        const double height_km = height / METRES_PER_KILOMETRE;
+        hydrostatic = hydrostatic + height_correction_per_km(sine) * height_km;
+    }
+    return {hydrostatic, evaluate_fraction(f.wet, sine)};
+}
+
+// km_height_results (the same bits) with the derivatives with respect to
+// the elevation: dm/ds cos e, plus (-cos e/s^2 - dm_ht/ds cos e) H_km for
+// the height term.
+inline mapping_derivatives km_height_derivatives(const fraction_pair& f, double sine,
+                                                 double cosine, bool has_height, double height) {
+    const fraction_with_slope h = evaluate_fraction_with_slope(f.hydrostatic, sine);
+    const fraction_with_slope w = evaluate_fraction_with_slope(f.wet, sine);
+    mapping_derivatives r;
+    r.hydrostatic = h.value;
+    r.hydrostatic_derivative = h.per_sine * cosine;
+    if (has_height) {
+        const double height_km = height / METRES_PER_KILOMETRE;
+        const height_correction_with_slope c = height_correction_with_derivative(sine, cosine);
+        r.hydrostatic = r.hydrostatic + c.per_km * height_km;
+        r.hydrostatic_derivative = r.hydrostatic_derivative + c.per_km_per_radian * height_km;
+    }
+    r.wet = w.value;
+    r.wet_derivative = w.per_sine * cosine;
+    return r;
+}
+
 }  // namespace slantfac::detail
 
 #endif  // SLANTFAC_MAPPING_FRACTION_HPP

@@ -64,6 +64,12 @@ niell_result niell(double mjd, double elevation, double latitude, double height)
     return niell_at_reference(mjd, season_reference_inline(mjd), elevation, latitude, height);
 }
 
+mapping_derivatives niell_derivatives(double mjd, double elevation, double latitude,
+                                      double height) {
+    return niell_derivatives_at_reference(mjd, season_reference_inline(mjd), elevation, latitude,
+                                          height);
+}
+
 void evaluate_mapping(const double* time, const double* direction, const double* position,
                       double* hydrostatic_out, double* wet_out) {
     const niell_result result = niell(time[TIME_EPOCH], direction[AZEL_ELEVATION],

@@ -414,9 +414,41 @@ inline niell_result niell_at_reference(double t, double t0, double elevation, do
     return result;
 }
 
+// Both fractions and the height correction at one elevation, with their
+// derivatives: the values are those of hydrostatic_result and
+// evaluate_fraction to the bit, the height term of the derivative formed in
+// the same order as that of the value.
+inline mapping_derivatives niell_fractions_with_derivatives(const prepared_fraction& hydro,
+                                                            const prepared_fraction& wet,
+                                                            double sine, double cosine,
+                                                            double height) {
+    const fraction_with_slope h = evaluate_fraction_with_slope(hydro, sine);
+    const height_correction_with_slope correction =
+        height_correction_with_derivative(sine, cosine);
+    const fraction_with_slope w = evaluate_fraction_with_slope(wet, sine);
+    mapping_derivatives result;
+    result.hydrostatic = h.value + (correction.per_km * height) / METRES_PER_KILOMETRE;
+    result.wet = w.value;
+    result.hydrostatic_derivative =
+        h.per_sine * cosine + (correction.per_km_per_radian * height) / METRES_PER_KILOMETRE;
+    result.wet_derivative = w.per_sine * cosine;
+    return result;
+}
+
+// niell_at_reference with the derivatives.
+inline mapping_derivatives niell_derivatives_at_reference(double t, double t0, double elevation,
+                                                          double latitude, double height) {
+    const double season = season_at(northern_season(t, t0), latitude);
+    const double sine = detail::sine(elevation);
+    const latitude_coefficients coefficients = coefficients_at(latitude);
+    return niell_fractions_with_derivatives(hydrostatic_fraction(coefficients, season),
+                                            wet_fraction(coefficients), sine,
+                                            detail::cosine(elevation), height);
+}
+
 // The points of a batch: four strided input series (point k reads element
-// k x stride) and the outputs (point k writes element k; wet_out may be
-// null).
+// k x stride) and the outputs (point k writes element k; each may be null,
+// and is then not computed).
 struct batch_points {
     const double* time;
     std::size_t time_stride;
@@ -428,6 +460,8 @@ struct batch_points {
     std::size_t height_stride;
     double* hydrostatic_out;
     double* wet_out;
+    double* hydrostatic_derivative_out = nullptr;
+    double* wet_derivative_out = nullptr;
 };
 
 // Evaluates the points begin to end - 1 on the calling thread, with caches

@@ -111,41 +111,23 @@ inline vmf3_bc vmf3_bc_at(const vmf3_site& site, const vmf3_season& season) {
 
 // One point, its b and c known: the hydrostatic fraction m(ah, bh, ch) and
 // the wet m(aw, bw, cw) at s = sin(elevation), with Niell's height
-// correction (1/s - m(A_HT, B_HT, C_HT)) h / 1000 at the ellipsoidal
-// height h (metres) when WithHeight (vmf3_ht), and with the derivatives
-// d/de = (d/ds) cos(elevation) when WithDerivatives (else they are 0 and not
-// computed). The values are the same bits with and without derivatives.
-// The height term is (slope x h) / 1000, as the Niell functions of this
-// library form it.
+// correction (1/s - m(A_HT, B_HT, C_HT)) H_km at the ellipsoidal height
+// H_km = height / 1000 when WithHeight (vmf3_ht), as the family's
+// km_height_results forms it, and with the derivatives d/de = (d/ds)
+// cos(elevation) when WithDerivatives (else they are 0 and not computed).
+// The values are the same bits with and without derivatives.
 template <bool WithHeight, bool WithDerivatives>
 inline mapping_derivatives vmf3_point(const vmf3_bc& k, double elevation, double height,
                                       double ah, double aw) {
     const double s = sine(elevation);
-    const prepared_fraction hydrostatic = prepare_fraction(ah, k.bh, k.ch);
-    const prepared_fraction wet = prepare_fraction(aw, k.bw, k.cw);
-    mapping_derivatives result{};
+    const fraction_pair fractions{prepare_fraction(ah, k.bh, k.ch),
+                                  prepare_fraction(aw, k.bw, k.cw)};
     if constexpr (WithDerivatives) {
-        const double c = cosine(elevation);
-        const fraction_with_slope h = evaluate_fraction_with_slope(hydrostatic, s);
-        const fraction_with_slope w = evaluate_fraction_with_slope(wet, s);
-        result.hydrostatic = h.value;
-        result.hydrostatic_derivative = h.per_sine * c;
-        result.wet = w.value;
-        result.wet_derivative = w.per_sine * c;
-        if constexpr (WithHeight) {
-            const height_correction_with_slope correction = height_correction_with_derivative(s, c);
-            result.hydrostatic += (correction.per_km * height) / METRES_PER_KILOMETRE;
-            result.hydrostatic_derivative +=
-                (correction.per_km_per_radian * height) / METRES_PER_KILOMETRE;
-        }
+        return km_height_derivatives(fractions, s, cosine(elevation), WithHeight, height);
     } else {
-        result.hydrostatic = evaluate_fraction(hydrostatic, s);
-        result.wet = evaluate_fraction(wet, s);
-        if constexpr (WithHeight) {
-            result.hydrostatic += (height_correction_per_km(s) * height) / METRES_PER_KILOMETRE;
-        }
+        const mapping_result r = km_height_results(fractions, s, WithHeight, height);
+        return {r.hydrostatic, r.wet, 0.0, 0.0};
     }
-    return result;
 }
 
 // The points begin to end - 1 of a VMF3 batch (the arguments as the public

@@ -30,13 +30,12 @@ constexpr double PI = 3.141592653589793;
 // Every row of the shared case table, with vmf3_ht; the rows of height 0
 // also with vmf3 (the same bits).
 TEST(Vmf3, CaseTable) {
-    const mapping_case_table table = read_mapping_cases("vmf3");
-    const int mjd = table.column("mjd"), el = table.column("elevation"),
+    const mapping_case_table table = mapping_cases("vmf3");
+    const std::size_t mjd = table.column("mjd"), el = table.column("elevation"),
               lat = table.column("latitude"), lon = table.column("longitude"),
               h = table.column("height"), ah = table.column("ah"), aw = table.column("aw"),
               hydro = table.column("hydrostatic"), wet = table.column("wet"),
               tol = table.column("tolerance");
-    ASSERT_GE(std::min({mjd, el, lat, lon, h, ah, aw, hydro, wet, tol}), 0);
     for (const mapping_case& c : table.rows) {
         const std::vector<double>& v = c.values;
         const mapping_result r = vmf3_ht(v[mjd], v[el], v[lat], v[lon], v[h], v[ah], v[aw]);
