@@ -111,23 +111,45 @@ inline vmf3_bc vmf3_bc_at(const vmf3_site& site, const vmf3_season& season) {
 
 // One point, its b and c known: the hydrostatic fraction m(ah, bh, ch) and
 // the wet m(aw, bw, cw) at s = sin(elevation), with Niell's height
-// correction (1/s - m(A_HT, B_HT, C_HT)) H_km at the ellipsoidal height
-// H_km = height / 1000 when WithHeight (vmf3_ht), as the family's
-// km_height_results forms it, and with the derivatives d/de = (d/ds)
-// cos(elevation) when WithDerivatives (else they are 0 and not computed).
-// The values are the same bits with and without derivatives.
+// correction when WithHeight (vmf3_ht), and with the derivatives d/de =
+// (d/ds) cos(elevation) when WithDerivatives (else they are 0 and not
+// computed). The values are the same bits with and without derivatives.
+//
+// The height term is formed as (slope x height) / 1000, slope = 1/s -
+// m(A_HT, B_HT, C_HT), not as slope x (height / 1000) as the family's
+// km_height_results (GMF.F, vmf1_ht) does: so it reproduces TU Wien's
+// vmf3_ht.m outputs bit for bit on all ten published cases, where the other
+// order is one unit in the last place off in one of them (the MATLAB
+// expression ht_corr_coef * h/1000 evaluates left to right).
 template <bool WithHeight, bool WithDerivatives>
 inline mapping_derivatives vmf3_point(const vmf3_bc& k, double elevation, double height,
                                       double ah, double aw) {
     const double s = sine(elevation);
-    const fraction_pair fractions{prepare_fraction(ah, k.bh, k.ch),
-                                  prepare_fraction(aw, k.bw, k.cw)};
+    const prepared_fraction hydrostatic = prepare_fraction(ah, k.bh, k.ch);
+    const prepared_fraction wet = prepare_fraction(aw, k.bw, k.cw);
+    mapping_derivatives result{};
     if constexpr (WithDerivatives) {
-        return km_height_derivatives(fractions, s, cosine(elevation), WithHeight, height);
+        const double c = cosine(elevation);
+        const fraction_with_slope h = evaluate_fraction_with_slope(hydrostatic, s);
+        const fraction_with_slope w = evaluate_fraction_with_slope(wet, s);
+        result.hydrostatic = h.value;
+        result.hydrostatic_derivative = h.per_sine * c;
+        result.wet = w.value;
+        result.wet_derivative = w.per_sine * c;
+        if constexpr (WithHeight) {
+            const height_correction_with_slope correction = height_correction_with_derivative(s, c);
+            result.hydrostatic += (correction.per_km * height) / METRES_PER_KILOMETRE;
+            result.hydrostatic_derivative +=
+                (correction.per_km_per_radian * height) / METRES_PER_KILOMETRE;
+        }
     } else {
-        const mapping_result r = km_height_results(fractions, s, WithHeight, height);
-        return {r.hydrostatic, r.wet, 0.0, 0.0};
+        result.hydrostatic = evaluate_fraction(hydrostatic, s);
+        result.wet = evaluate_fraction(wet, s);
+        if constexpr (WithHeight) {
+            result.hydrostatic += (height_correction_per_km(s) * height) / METRES_PER_KILOMETRE;
+        }
     }
+    return result;
 }
 
 // The points begin to end - 1 of a VMF3 batch (the arguments as the public
