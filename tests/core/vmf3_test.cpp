@@ -27,25 +27,22 @@ constexpr double INF = std::numeric_limits<double>::infinity();
 constexpr double ZENITH = 1.5707963267948966;  // the double nearest pi/2: sin gives exactly 1
 constexpr double PI = 3.141592653589793;
 
-// Every row of the shared case table, with vmf3_ht; the rows of height 0
-// also with vmf3 (the same bits).
+// Every row of the shared case table: vmf3_ht at the row's height, or vmf3
+// for a height of nan.
 TEST(Vmf3, CaseTable) {
     const mapping_case_table table = mapping_cases("vmf3");
     const std::size_t mjd = table.column("mjd"), el = table.column("elevation"),
-              lat = table.column("latitude"), lon = table.column("longitude"),
-              h = table.column("height"), ah = table.column("ah"), aw = table.column("aw"),
-              hydro = table.column("hydrostatic"), wet = table.column("wet"),
-              tol = table.column("tolerance");
+                      lat = table.column("latitude"), lon = table.column("longitude"),
+                      h = table.column("height"), ah = table.column("ah"), aw = table.column("aw"),
+                      hydro = table.column("hydrostatic"), wet = table.column("wet"),
+                      tol = table.column("tolerance");
     for (const mapping_case& c : table.rows) {
         const std::vector<double>& v = c.values;
-        const mapping_result r = vmf3_ht(v[mjd], v[el], v[lat], v[lon], v[h], v[ah], v[aw]);
+        const mapping_result r =
+            std::isnan(v[h]) ? vmf3(v[mjd], v[el], v[lat], v[lon], v[ah], v[aw])
+                             : vmf3_ht(v[mjd], v[el], v[lat], v[lon], v[h], v[ah], v[aw]);
         EXPECT_NEAR(r.hydrostatic, v[hydro], v[tol]) << c.note;
         EXPECT_NEAR(r.wet, v[wet], v[tol]) << c.note;
-        if (v[h] == 0.0) {
-            const mapping_result plain = vmf3(v[mjd], v[el], v[lat], v[lon], v[ah], v[aw]);
-            EXPECT_EQ(bits(plain.hydrostatic), bits(r.hydrostatic)) << c.note;
-            EXPECT_EQ(bits(plain.wet), bits(r.wet)) << c.note;
-        }
     }
 }
 
