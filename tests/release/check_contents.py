@@ -45,8 +45,12 @@ class Check:
         self.source = source
         self.faults = []
         home = os.path.expanduser("~")
-        self.forbidden = sorted({str(source), str(source.resolve())}
-                                | ({home.rstrip("/") + "/"} if home not in ("", "/") else set()))
+        folders = {str(source), str(source.resolve())}
+        if home not in ("", "/"):
+            folders.add(home.rstrip("/") + "/")
+        # The linker spells a folder in symbol names with "_" for each
+        # character that a C name cannot hold.
+        self.forbidden = sorted(folders | {re.sub(r"[^A-Za-z0-9]", "_", path) for path in folders})
 
     def expect(self, condition, fault):
         if not condition:
@@ -191,13 +195,13 @@ def check_octave(check, path, source, version, functions, data_files):
     check.no_machine_paths(path.name, members)
 
 
-def check_source(check, path, source, version):
+def check_source(check, path, source, version, data_files):
     top = f"slantfac-{version}"
     infos, members = tar_members(path)
     check_tar_form(check, path, infos, top)
     held = {name.removeprefix(f"{top}/") for name in members}
     expected = {"CMakeLists.txt", "VERSION", "LICENSE", "CITATION.cff", "data/installed.txt"}
-    expected |= set(core_files(source))
+    expected |= set(core_files(source)) | {f"data/{name}" for name in data_files}
     check.expect(expected <= held, f"{path.name}: lacks {sorted(expected - held)}")
     strays = sorted(name for name in held
                     if name.split("/", 1)[0] in ("tests", "bench", "python", "build", "reference"))
@@ -247,7 +251,7 @@ def check_python(check, folder, source, version, data_files):
 
 
 def main(dist, source):
-    dist, source = Path(dist), Path(source)
+    dist, source = Path(dist), Path(source).resolve()
     version = (source / "VERSION").read_text(encoding="utf-8").strip()
     functions = [tuple(line.split()) for line in listed(source / "gateway" / "mex_functions.txt")]
     data_files = listed(source / "data" / "installed.txt")
@@ -262,7 +266,7 @@ def main(dist, source):
         else:
             check.expect(False, f"{dist}: no {name}")
     if (dist / f"slantfac-{version}-src.tar.gz").is_file():
-        check_source(check, dist / f"slantfac-{version}-src.tar.gz", source, version)
+        check_source(check, dist / f"slantfac-{version}-src.tar.gz", source, version, data_files)
     else:
         check.expect(False, f"{dist}: no slantfac-{version}-src.tar.gz")
     check_python(check, dist / "python", source, version, data_files)
