@@ -11,8 +11,8 @@
 # The MATLAB modules come from the build trees of the presets mexa64, win64
 # and win32, which scripts/test.sh leaves behind; they are configured and
 # built here when missing. Every file is dated at the last commit's time
-# (SOURCE_DATE_EPOCH), so that two runs over the same commit give the same
-# bytes. scripts/dist.py says what each archive holds.
+# (or at SOURCE_DATE_EPOCH, when set), so that two runs over the same commit
+# give the same bytes, in this clone or another. scripts/dist.py says what each archive holds.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/lib/packages.sh"
@@ -24,7 +24,8 @@ mkdir -p "$out"
 out="$(cd "$out" && pwd)"
 cd "$root"
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
-SOURCE_DATE_EPOCH="$(git log -1 --format=%ct)"
+# The time every file is dated at: the last commit's, unless given.
+SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}"
 export SOURCE_DATE_EPOCH
 if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
     echo "dist.sh: the tree has uncommitted changes; the files hold them, dated at the last commit" >&2

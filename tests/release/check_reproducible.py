@@ -1,11 +1,16 @@
-"""A second run of scripts/dist.sh gives the same files, byte for byte.
+"""A second build of the release files, from another clone in another
+folder, gives the same files byte for byte.
 
-    check_reproducible.py DIST_SH FIRST_DIR SECOND_DIR
+    check_reproducible.py SOURCE_DIR FIRST_DIR WORK_DIR
 
-Runs DIST_SH into SECOND_DIR and compares every file of FIRST_DIR's
-SHA256SUMS with its namesake there (and the two lists themselves).
+Clones SOURCE_DIR into WORK_DIR/clone at the state of its tracked files (the
+last commit, with the changes not yet committed), runs the clone's
+scripts/dist.sh there, which builds its own trees, with the source's
+SOURCE_DATE_EPOCH, and compares every file with FIRST_DIR's (what
+scripts/dist.sh made in SOURCE_DIR).
 """
 import hashlib
+import os
 import shutil
 import subprocess
 import sys
@@ -17,12 +22,27 @@ def sums(folder):
             for path in sorted(folder.rglob("*")) if path.is_file()}
 
 
-def main(dist_sh, first, second):
-    first, second = Path(first), Path(second)
-    shutil.rmtree(second, ignore_errors=True)
-    subprocess.run(["bash", dist_sh, str(second)], check=True, stdout=subprocess.DEVNULL)
+def git(*arguments, cwd):
+    return subprocess.run(["git", *arguments], cwd=cwd, check=True, capture_output=True,
+                          text=True).stdout.strip()
+
+
+def main(source, first, work):
+    source, first, work = Path(source), Path(first), Path(work)
+    shutil.rmtree(work, ignore_errors=True)
+    work.mkdir(parents=True)
+    epoch = git("log", "-1", "--format=%ct", cwd=source)
+    # A commit of the tracked files as they are (HEAD itself when nothing
+    # changed), reachable from the clone through --shared.
+    state = git("stash", "create", cwd=source) or git("rev-parse", "HEAD", cwd=source)
+    clone = work / "clone"
+    git("clone", "--quiet", "--shared", "--no-checkout", str(source), str(clone), cwd=work)
+    git("checkout", "--quiet", "--detach", state, cwd=clone)
+    second = work / "dist"
+    subprocess.run(["bash", str(clone / "scripts" / "dist.sh"), str(second)], check=True,
+                   stdout=subprocess.DEVNULL, env=dict(os.environ, SOURCE_DATE_EPOCH=epoch))
     before, after = sums(first), sums(second)
-    faults = [f"{name}: {before.get(name)} then {after.get(name)}"
+    faults = [f"{name}: {before.get(name)} in {first}, {after.get(name)} from the clone"
               for name in sorted(set(before) | set(after)) if before.get(name) != after.get(name)]
     for fault in faults:
         print(fault, file=sys.stderr)
