@@ -26,11 +26,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # the programs and modules.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
-# The modules (the MEX functions) are released as linked: without a symbol
-# table, whose import-library names spell the build tree's folder, and
-# without the link time in their headers, so that two builds of one commit
-# give the same bytes.
-set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static -s -Wl,--no-insert-timestamp")
+set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static")
 
 # Programs run under Wine (its 64-bit loader for 64-bit programs).
 find_program(SLANTFAC_WINE NAMES wine)
