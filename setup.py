@@ -47,6 +47,7 @@ manager), then run pip install --no-build-isolation . with it again.""")
 
 from pybind11.setup_helpers import ParallelCompile, Pybind11Extension, build_ext  # noqa: E402
 from setuptools import setup  # noqa: E402
+from setuptools.command.build_py import build_py  # noqa: E402
 
 # setuptools runs this file from its own folder, the project's root; paths
 # stay relative, as a source distribution needs them.
@@ -54,12 +55,11 @@ ROOT = Path(__file__).resolve().parent
 
 
 def project_version():
-    """The version of the CMake project, the one place it is written."""
-    text = (ROOT / "CMakeLists.txt").read_text(encoding="utf-8")
-    match = re.search(r"project\(\s*slantfac\s+VERSION\s+([0-9][0-9.]*)", text)
-    if match is None:
-        raise RuntimeError("CMakeLists.txt: no project(slantfac VERSION ...)")
-    return match.group(1)
+    """The release's version, written once in VERSION."""
+    version = (ROOT / "VERSION").read_text(encoding="utf-8").strip()
+    if re.fullmatch(r"[0-9]+\.[0-9]+\.[0-9]+", version) is None:
+        raise RuntimeError(f"VERSION: expected MAJOR.MINOR.PATCH, found {version!r}")
+    return version
 
 
 def exactness_flags():
@@ -80,6 +80,24 @@ def core_folders():
     """The core's subsystem folders, as cmake/core_folders.txt lists them."""
     lines = (ROOT / "cmake" / "core_folders.txt").read_text(encoding="utf-8").splitlines()
     return [line.strip() for line in lines if line.strip() and not line.startswith("#")]
+
+
+def installed_data():
+    """The data files the package carries: those data/installed.txt lists."""
+    lines = (ROOT / "data" / "installed.txt").read_text(encoding="utf-8").splitlines()
+    return [line.strip() for line in lines if line.strip() and not line.startswith("#")]
+
+
+class build_py_with_data(build_py):
+    """Copies the listed data files into the package as slantfac/data/NAME,
+    from the project's data/ folder, which lies outside the package's."""
+
+    def run(self):
+        super().run()
+        for name in installed_data():
+            target = Path(self.build_lib) / "slantfac" / "data" / name
+            self.mkpath(str(target.parent))
+            self.copy_file(str(Path("data") / name), str(target))
 
 
 # Every core source, so that a file added to the core is built here too.
@@ -111,7 +129,7 @@ setup(
     packages=["slantfac"],
     package_data={"slantfac": ["py.typed", "*.pyi"]},
     ext_modules=[extension],
-    cmdclass={"build_ext": build_ext},
+    cmdclass={"build_ext": build_ext, "build_py": build_py_with_data},
     # Intermediate files under the project's git-ignored build/, beside the
     # CMake trees.
     options={"build": {"build_base": "build/python"},

@@ -29,8 +29,7 @@ def test_imported_from_the_installed_package_not_the_source_tree():
 
 
 def test_version_is_the_projects():
-    text = (SOURCE_DIR / "CMakeLists.txt").read_text(encoding="utf-8")
-    assert slantfac.__version__ == re.search(r"project\(slantfac VERSION ([0-9.]+)", text)[1]
+    assert slantfac.__version__ == (SOURCE_DIR / "VERSION").read_text(encoding="utf-8").strip()
 
 
 def stub_functions(path, kind=ast.FunctionDef):
