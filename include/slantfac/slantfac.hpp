@@ -6,7 +6,9 @@
 #define SLANTFAC_SLANTFAC_HPP
 
 #include <slantfac/batch.hpp>
+#include <slantfac/data_file_error.hpp>
 #include <slantfac/gmf.hpp>
+#include <slantfac/gpt3.hpp>
 #include <slantfac/gradient.hpp>
 #include <slantfac/mapping.hpp>
 #include <slantfac/mapping_result.hpp>
