@@ -1,6 +1,6 @@
 // slantfac: tropospheric mapping functions (Niell 1996, GMF, VMF1, VMF3 and
-// the Chen-Herring gradient mapping function), the calendar conversion they
-// use and the batch machinery. Include this header for the whole library,
+// the Chen-Herring gradient mapping function), GPT3 and the zenith delays,
+// the calendar conversion they use and the batch machinery. Include this header for the whole library,
 // or the header of each part.
 #ifndef SLANTFAC_SLANTFAC_HPP
 #define SLANTFAC_SLANTFAC_HPP
@@ -14,5 +14,6 @@
 #include <slantfac/mapping_result.hpp>
 #include <slantfac/timeconv.hpp>
 #include <slantfac/vienna.hpp>
+#include <slantfac/zenith_delay.hpp>
 
 #endif  // SLANTFAC_SLANTFAC_HPP
