@@ -25,9 +25,15 @@ constexpr std::int64_t mjd_of_date(std::int64_t year, std::int64_t month, std::i
     return era * 146097 + day_of_era - 678881;
 }
 
-// The calendar day of year (1 for 1 January) of the day that starts at the
-// whole MJD `day`.
-constexpr int day_of_year_of(std::int64_t day) {
+// The proleptic Gregorian date of the day that starts at the whole MJD
+// `day`.
+struct civil_date {
+    std::int64_t year;
+    std::int64_t month;
+    std::int64_t day;
+};
+
+constexpr civil_date date_of_day(std::int64_t day) {
     const std::int64_t z = day + 678881;
     const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
     const std::int64_t day_of_era = z - era * 146097;
@@ -37,8 +43,14 @@ constexpr int day_of_year_of(std::int64_t day) {
                                                  year_of_era / 100);
     const std::int64_t march_month = (5 * march_day + 2) / 153;
     const std::int64_t month = march_month < 10 ? march_month + 3 : march_month - 9;
-    const std::int64_t year = year_of_era + era * 400 + (month <= 2 ? 1 : 0);
-    return static_cast<int>(day - mjd_of_date(year, 1, 1) + 1);
+    return {year_of_era + era * 400 + (month <= 2 ? 1 : 0), month,
+            march_day - (153 * march_month + 2) / 5 + 1};
+}
+
+// The calendar day of year (1 for 1 January) of the day that starts at the
+// whole MJD `day`.
+constexpr int day_of_year_of(std::int64_t day) {
+    return static_cast<int>(day - mjd_of_date(date_of_day(day).year, 1, 1) + 1);
 }
 
 // Epochs whose day count fits the whole-number arithmetic with room to
@@ -60,6 +72,7 @@ inline double calendar_day_of_year(double mjd) {
 static_assert(mjd_of_date(1858, 11, 17) == 0, "the MJD origin");
 static_assert(mjd_of_date(2018, 11, 25) == 58447, "a data-file epoch");
 static_assert(day_of_year_of(58447) == 329, "25 November 2018");
+static_assert(date_of_day(58447).month == 11 && date_of_day(58447).day == 25, "a date");
 static_assert(day_of_year_of(mjd_of_date(2020, 12, 31)) == 366, "a leap year's last day");
 static_assert(day_of_year_of(mjd_of_date(1900, 3, 1)) == 60, "1900 is no leap year");
 static_assert(day_of_year_of(mjd_of_date(2000, 3, 1)) == 61, "2000 is a leap year");

@@ -1,7 +1,8 @@
 // slantfac: tropospheric mapping functions (Niell 1996, GMF, VMF1, VMF3 and
-// the Chen-Herring gradient mapping function), GPT3 and the zenith delays,
-// the calendar conversion they use and the batch machinery. Include this header for the whole library,
-// or the header of each part.
+// the Chen-Herring gradient mapping function), GPT3, the zenith delays, the
+// Vienna data files, the calendar conversion they use and the batch
+// machinery. Include this header for the whole library, or the header of
+// each part.
 #ifndef SLANTFAC_SLANTFAC_HPP
 #define SLANTFAC_SLANTFAC_HPP
 
@@ -14,6 +15,7 @@
 #include <slantfac/mapping_result.hpp>
 #include <slantfac/timeconv.hpp>
 #include <slantfac/vienna.hpp>
+#include <slantfac/vienna_data.hpp>
 #include <slantfac/zenith_delay.hpp>
 
 #endif  // SLANTFAC_SLANTFAC_HPP
