@@ -1,8 +1,8 @@
 // slantfac: tropospheric mapping functions (Niell 1996, GMF, VMF1, VMF3 and
 // the Chen-Herring gradient mapping function), GPT3, the zenith delays, the
-// Vienna data files, the calendar conversion they use and the batch
-// machinery. Include this header for the whole library, or the header of
-// each part.
+// Vienna data files, slant delays in one call, the calendar conversion they
+// use and the batch machinery. Include this header for the whole library,
+// or the header of each part.
 #ifndef SLANTFAC_SLANTFAC_HPP
 #define SLANTFAC_SLANTFAC_HPP
 
@@ -13,6 +13,7 @@
 #include <slantfac/gradient.hpp>
 #include <slantfac/mapping.hpp>
 #include <slantfac/mapping_result.hpp>
+#include <slantfac/slant_delay.hpp>
 #include <slantfac/timeconv.hpp>
 #include <slantfac/vienna.hpp>
 #include <slantfac/vienna_data.hpp>
