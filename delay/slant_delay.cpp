@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <vector>
 
 #include "batch/batch_runner.hpp"
 #include "gpt3/gpt3_internal.hpp"
@@ -192,7 +193,7 @@ namespace {
 // Points a batch handles at once: the zenith parts, the mapping functions
 // and the gradient partials of a block, each from the batch form of its
 // model on the block.
-constexpr std::size_t BLOCK_POINTS = 1024;
+constexpr std::size_t BLOCK_POINTS = 8192;
 
 input_series offset(input_series s, std::size_t begin) {
     return {s.data + begin * s.stride, s.stride};
@@ -221,9 +222,20 @@ public:
                     : nullptr) {}
 
     void operator()(std::size_t begin, std::size_t end) const {
-        double h[BLOCK_POINTS], ah[BLOCK_POINTS], aw[BLOCK_POINTS], zhd[BLOCK_POINTS],
-            zwd[BLOCK_POINTS], gn[BLOCK_POINTS], ge[BLOCK_POINTS], mh[BLOCK_POINTS],
-            mw[BLOCK_POINTS], north[BLOCK_POINTS], east[BLOCK_POINTS];
+        // One buffer for the block's intermediate series.
+        std::vector<double> buffer(11 * std::min(BLOCK_POINTS, end - begin));
+        const std::size_t stride = buffer.size() / 11;
+        double* const h = buffer.data();
+        double* const ah = h + stride;
+        double* const aw = ah + stride;
+        double* const zhd = aw + stride;
+        double* const zwd = zhd + stride;
+        double* const gn = zwd + stride;
+        double* const ge = gn + stride;
+        double* const mh = ge + stride;
+        double* const mw = mh + stride;
+        double* const north = mw + stride;
+        double* const east = north + stride;
         kept_vienna kept[KEPT_VIENNA];
         for (std::size_t first = begin; first < end; first += BLOCK_POINTS) {
             const std::size_t n = std::min(BLOCK_POINTS, end - first);
