@@ -53,9 +53,20 @@ constexpr int day_of_year_of(std::int64_t day) {
     return static_cast<int>(day - mjd_of_date(date_of_day(day).year, 1, 1) + 1);
 }
 
-// Epochs whose day count fits the whole-number arithmetic with room to
-// spare (about 2.7 million years either side of 1858).
+// Epochs whose day count fits a 32-bit integer with room to spare (about
+// 2.7 million years either side of 1858). Doubles are converted to and
+// from 32-bit integers only: on 32-bit x86, SSE2 converts no 64-bit
+// integer, and the x87 unit would.
 inline constexpr double LARGEST_DAY_COUNT = 1e9;
+
+// The whole MJD `day` (|day| <= LARGEST_DAY_COUNT, a whole number) as an
+// integer, and a whole day count back as a double.
+inline std::int64_t day_count_of(double day) {
+    return static_cast<std::int64_t>(static_cast<std::int32_t>(day));
+}
+inline double day_count_value(std::int64_t day) {
+    return static_cast<double>(static_cast<std::int32_t>(day));
+}
 
 // The day of year as GPT3 and VMF3 use it: the calendar day of year of the
 // day that contains the epoch plus the fraction of that day (1.0 for
@@ -66,7 +77,7 @@ inline double calendar_day_of_year(double mjd) {
     if (!(std::fabs(day) <= LARGEST_DAY_COUNT)) {
         return std::nan("");
     }
-    return static_cast<double>(day_of_year_of(static_cast<std::int64_t>(day))) + (mjd - day);
+    return static_cast<double>(day_of_year_of(day_count_of(day))) + (mjd - day);
 }
 
 static_assert(mjd_of_date(1858, 11, 17) == 0, "the MJD origin");

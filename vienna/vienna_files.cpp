@@ -41,8 +41,8 @@ std::string epoch_text(double mjd) {
     if (!(std::fabs(day) <= detail::LARGEST_DAY_COUNT)) {
         return text;
     }
-    const detail::civil_date date = detail::date_of_day(static_cast<std::int64_t>(day));
-    const int minutes = static_cast<int>(std::lround((mjd - day) * 1440.0));
+    const detail::civil_date date = detail::date_of_day(detail::day_count_of(day));
+    const int minutes = static_cast<int>(std::floor((mjd - day) * 1440.0 + 0.5));
     char buffer[96];
     std::snprintf(buffer, sizeof buffer, " (%04lld-%02d-%02d %02d:%02d)",
                   static_cast<long long>(date.year), static_cast<int>(date.month),
@@ -105,9 +105,9 @@ void read_header_line(text_file& file, grid_header& header) {
         const double minute = whole_number(f, "the minute of the epoch", 0, 59, file);
         const double second = f.at_end() ? 0.0 : f.number("the second of the epoch");
         header.epoch =
-            static_cast<double>(detail::mjd_of_date(static_cast<std::int64_t>(year),
-                                                    static_cast<std::int64_t>(month),
-                                                    static_cast<std::int64_t>(day))) +
+            detail::day_count_value(detail::mjd_of_date(static_cast<int>(year),
+                                                        static_cast<int>(month),
+                                                        static_cast<int>(day))) +
             (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
         header.has_epoch = true;
     } else if (key == "Scale_factor") {

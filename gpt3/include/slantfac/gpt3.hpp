@@ -75,7 +75,7 @@ inline constexpr const char* GPT3_GRID_VARIABLE = "SLANTFAC_GPT3_GRID";
 ///   1. `path`, when it is not empty;
 ///   2. the environment variable SLANTFAC_GPT3_GRID, when set and not empty;
 ///   3. the grid installed with the library: the data folder chosen when
-///      slantfac was built (CMake: CMAKE_INSTALL_FULLDATADIR/slantfac/
+///      slantfac was built (CMake: CMAKE_INSTALL_FULL_DATADIR/slantfac/
 ///      gpt3_5.grd, e.g. /usr/local/share/slantfac/gpt3_5.grd), which
 ///      installed_gpt3_grid_path() returns.
 /// The MATLAB/Octave functions and the Python package pass the grid that

@@ -117,7 +117,12 @@ private:
 /// 2. Nothing is kept of a data set that failed to load: the new data set
 ///    is built apart and returned only when every file has been read.
 /// 3. Numbers are read in the C locale whatever the process's locale.
-/// 4. An empty list of paths is refused (std::invalid_argument).
+/// 4. An empty list of paths is refused (std::invalid_argument), and so is
+///    a grid data set without its orography file.
+/// 5. Gradients are read in mm and kept in m: the site-wise V3GR files
+///    write mm; the V3GR grids are taken to write them alike (no V3GR grid
+///    was at hand to check).
+/// 6. Site-wise lines starting with '!', '#' or '%' are comments.
 vienna_data load_vienna(const std::vector<std::string>& paths,
                         const std::string& orography_path = std::string());
 
