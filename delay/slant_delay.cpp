@@ -278,12 +278,10 @@ private:
             ge[i] = z.east;
         };
         if (source_.source_kind() == delay_source::kind::gpt3) {
-            const input_series latitude = offset(in_.latitude, first);
-            detail::gpt3_range(*grid_->values(), offset(in_.mjd, first), latitude,
-                               offset(in_.longitude, first), contiguous(h), source_.is_static(),
-                               0, n, [&](std::size_t i, const gpt3_result& r) {
-                                   put(i, from_gpt3(r, latitude.data[i * latitude.stride], h[i]));
-                               });
+            detail::gpt3_range<zenith_parts>(
+                *grid_->values(), offset(in_.mjd, first), offset(in_.latitude, first),
+                offset(in_.longitude, first), contiguous(h), source_.is_static(), 0, n,
+                from_gpt3, put);
             return;
         }
         const bool gradients = source_.data().has_gradients();

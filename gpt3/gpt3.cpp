@@ -203,8 +203,9 @@ bool gpt3(const gpt3_grid& grid, std::size_t count, input_series mjd, input_seri
     }
     const gpt3_grid::data& values = *grid.values();
     return detail::run_batch(count, options, [&](std::size_t begin, std::size_t end) {
-        detail::gpt3_range(values, mjd, latitude, longitude, height, is_static, begin, end,
-                           [&out](std::size_t k, const gpt3_result& r) { write(out, k, r); });
+        detail::gpt3_range<gpt3_result>(
+            values, mjd, latitude, longitude, height, is_static, begin, end, detail::gpt3_as_is(),
+            [&out](std::size_t k, const gpt3_result& r) { write(out, k, r); });
     });
 }
 

@@ -17,22 +17,31 @@ inline std::uint64_t gpt3_key_bits(double v) {
     return b;
 }
 
-// A site and epoch seen before, with their result. Keys are bit patterns,
-// so a kept result is reused only for the very same inputs.
+// A site and epoch seen before, with what was made of their result. Keys
+// are bit patterns, so a kept value is reused only for the very same
+// inputs.
+template <typename Value>
 struct gpt3_kept_point {
     std::uint64_t latitude, longitude, height, time;
-    gpt3_result result;
+    Value value;
+};
+
+// The GPT3 result itself, for gpt3_range.
+struct gpt3_as_is {
+    const gpt3_result& operator()(const gpt3_result& r, double, double) const { return r; }
 };
 
 inline constexpr int GPT3_KEPT_POINTS = 8;
 
-// GPT3 for the points begin to end - 1, with a few sites and epochs kept.
-// Shared by the GPT3 batch and the slant delays.
-template <typename Use>
+// GPT3 for the points begin to end - 1, with a few sites and epochs kept:
+// use(k, value) for each point, value = derive(result, latitude, height)
+// made once for each site and epoch kept. Shared by the GPT3 batch and the
+// slant delays (which keep their zenith delays).
+template <typename Value, typename Derive, typename Use>
 void gpt3_range(const gpt3_grid::data& grid, input_series mjd, input_series latitude,
                 input_series longitude, input_series height, bool is_static, std::size_t begin,
-                std::size_t end, Use&& use) {
-    gpt3_kept_point kept[GPT3_KEPT_POINTS];
+                std::size_t end, Derive&& derive, Use&& use) {
+    gpt3_kept_point<Value> kept[GPT3_KEPT_POINTS];
     int kept_count = 0;
     int next_replaced = 0;
     int last = 0;
@@ -44,9 +53,9 @@ void gpt3_range(const gpt3_grid::data& grid, input_series mjd, input_series lati
         const double lat = latitude.data[k * latitude.stride];
         const double lon = longitude.data[k * longitude.stride];
         const double h = height.data[k * height.stride];
-        const gpt3_kept_point key{gpt3_key_bits(lat), gpt3_key_bits(lon), gpt3_key_bits(h), is_static ? 0 : gpt3_key_bits(t),
-                             {}};
-        auto same = [&key](const gpt3_kept_point& p) {
+        const gpt3_kept_point<Value> key{gpt3_key_bits(lat), gpt3_key_bits(lon),
+                                         gpt3_key_bits(h), is_static ? 0 : gpt3_key_bits(t), {}};
+        auto same = [&key](const gpt3_kept_point<Value>& p) {
             return p.latitude == key.latitude && p.longitude == key.longitude &&
                    p.height == key.height && p.time == key.time;
         };
@@ -74,10 +83,10 @@ void gpt3_range(const gpt3_grid::data& grid, input_series mjd, input_series lati
                 next_replaced = (next_replaced + 1) % GPT3_KEPT_POINTS;
             }
             kept[found] = key;
-            kept[found].result = gpt3_with_season(grid, season, lat, lon, h);
+            kept[found].value = derive(gpt3_with_season(grid, season, lat, lon, h), lat, h);
         }
         last = found;
-        use(k, kept[found].result);
+        use(k, kept[found].value);
     }
 }
 
