@@ -201,6 +201,12 @@ TEST(SlantDelayBatch, SameBitsAsSinglePoints) {
     const slantfac::vienna_data two = slantfac::load_vienna(
         {sample_file("VMF3_20181125.H00_5x5"), later}, sample_file("orography_ell_5x5"));
 
+    const std::string station_file = folder.file("2018329.v3gr_g");
+    write_text(station_file,
+               "ALGO  58447.00  0.00121660  0.00055102  2.3055  0.0590  1000.1  -3.1  3.4  -0.35  0.12  -0.05  0.02\n"
+               "ALGO  58447.25  0.00121760  0.00055002  2.3155  0.0690  1000.9  -2.1  3.6  -0.25  0.22  -0.15  0.12\n");
+    const slantfac::vienna_data station = slantfac::load_vienna({station_file});
+
     struct variant {
         const char* name;
         delay_source source;
@@ -219,6 +225,7 @@ TEST(SlantDelayBatch, SameBitsAsSinglePoints) {
         {"vmf3 grid", delay_source::vienna(two), {}},
         {"vmf3 grid, vmf1_ht", delay_source::vienna(two), vmf1},
         {"static gpt3, niell", delay_source::gpt3(slantfac::default_gpt3_grid(), true), niell},
+        {"v3gr station", delay_source::station(station, "ALGO"), {}},
     };
     for (const auto& v : variants) {
         std::vector<slant_delay_result> expected(n);
