@@ -143,6 +143,33 @@ TEST(NiellCases, ElevationDerivatives) {
     }
 }
 
+// Latitude 0 is northern whatever its sign (GMF.F's latitude < 0): -0 and
+// +0 give the same bits, and a latitude just south of the equator takes the
+// southern c_h, whose hemisphere term is multiplied by 1 - cos(lat), so the
+// switch is continuous there.
+TEST(Hemisphere, ZeroOfEitherSignIsNorthernAndTheSwitchIsContinuous) {
+    const double e = 0.0872664625997165;
+    for (double t : {51544.5, 55055.0, 58447.25}) {
+        const mapping_derivatives plus = gmf_derivatives(t, e, 0.0, 33.0, 150.0);
+        const mapping_derivatives minus = gmf_derivatives(t, e, -0.0, 33.0, 150.0);
+        EXPECT_EQ(plus.hydrostatic, minus.hydrostatic);
+        EXPECT_EQ(plus.wet, minus.wet);
+        EXPECT_EQ(plus.hydrostatic_derivative, minus.hydrostatic_derivative);
+        const mapping_result v_plus = vmf1_ht(t, e, 0.0, 150.0, 0.0012, 0.0005);
+        const mapping_result v_minus = vmf1_ht(t, e, -0.0, 150.0, 0.0012, 0.0005);
+        EXPECT_EQ(v_plus.hydrostatic, v_minus.hydrostatic);
+        EXPECT_EQ(v_plus.wet, v_minus.wet);
+        const double south = vmf1(t, e, -1e-6, 0.0012, 0.0005).hydrostatic;
+        const double north = vmf1(t, e, 1e-6, 0.0012, 0.0005).hydrostatic;
+        EXPECT_NEAR(south, north, 1e-12);
+    }
+    // Away from the equator the hemispheres' c_h differ: the southern
+    // branch is taken (VMF1 with the same a at 40 S and 40 N).
+    EXPECT_GT(std::fabs(vmf1(55055.0, e, -40.0, 0.0012, 0.0005).hydrostatic -
+                        vmf1(55055.0, e, 40.0, 0.0012, 0.0005).hydrostatic),
+              1e-3);
+}
+
 // At the zenith every model gives exactly 1 for both functions, for any
 // finite site, epoch, height and a coefficients.
 TEST(Zenith, EveryModelGivesExactlyOne) {
