@@ -77,7 +77,9 @@ inline constexpr const char* GPT3_GRID_VARIABLE = "SLANTFAC_GPT3_GRID";
 ///   3. the grid installed with the library: the data folder chosen when
 ///      slantfac was built (CMake: CMAKE_INSTALL_FULL_DATADIR/slantfac/
 ///      gpt3_5.grd, e.g. /usr/local/share/slantfac/gpt3_5.grd), which
-///      installed_gpt3_grid_path() returns.
+///      installed_gpt3_grid_path() returns. It is the configured prefix
+///      (CMAKE_INSTALL_PREFIX): a library installed elsewhere with
+///      `cmake --install --prefix` needs the variable or a path.
 /// The MATLAB/Octave functions and the Python package pass the grid that
 /// sits beside their modules as `path`.
 std::string gpt3_grid_path(const std::string& path = std::string());
