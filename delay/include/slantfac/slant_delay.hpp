@@ -138,7 +138,7 @@ struct slant_delay_result {
 ///    ellipsoidal height h, and GPT3's gradients. Vienna grid: vienna_at at
 ///    h (ZHD, ZWD lifted to h), gradients from V3GR grids, none (0)
 ///    otherwise. Site-wise: the station's values, interpolated in time.
-/// 2. Parts: hydrostatic = m_h ZHD, wet = m_w ZWD, gradient = (m_g cos a)
+/// 2. The components: hydrostatic = m_h ZHD, wet = m_w ZWD, gradient = (m_g cos a)
 ///    G_N + (m_g sin a) G_E, total = (hydrostatic + wet) + gradient.
 /// 3. Errors: a Vienna source throws vienna_span_error for an epoch
 ///    outside its files; the default GPT3 grid throws data_file_error when
