@@ -153,10 +153,10 @@ def gmf(mjd, elevation, latitude, longitude, height, *, derivatives=False, threa
     3.425245519339 3.449589116182
     >>> r = slantfac.gmf(55055.0, np.radians([5.0, 90.0]), 38.4, -79.8, 844.7,
     ...                  derivatives=True)
-    >>> print(r.hydrostatic[1], r.wet[1])
-    1.0 1.0
-    >>> print(np.round(r.hydrostatic_derivative[0], 3) < 0)
-    True
+    >>> print(r.hydrostatic, r.wet)
+    [10.12206568  1.        ] [10.75830775  1.        ]
+    >>> print(np.round(r.hydrostatic_derivative, 4))
+    [-92.1221  -0.    ]
     """
     form = _GMF[check_derivatives("gmf", derivatives)]
     return form(mjd, elevation, latitude, longitude, height, threads=threads)
