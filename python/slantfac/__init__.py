@@ -58,8 +58,8 @@ try:
 except PackageNotFoundError:  # imported from a source tree that was never installed
     __version__ = "unknown"
 
-__all__ = ["niell", "gmf", "vmf1", "vmf3", "gradient", "slantfac", "mjd_to_epoch", "epoch_to_mjd", "datetime_to_mjd",
-           "mjd_to_datetime", "threads_from_environment", "MappingFunctions",
+__all__ = ["niell", "gmf", "vmf1", "vmf3", "gradient", "slantfac", "mjd_to_epoch", "epoch_to_mjd",
+           "datetime_to_mjd", "mjd_to_datetime", "threads_from_environment", "MappingFunctions",
            "MappingDerivatives", "GradientMapping", "SplitMJD", "__version__"]
 
 for _function in (niell, gmf, vmf1, vmf3, gradient, slantfac, mjd_to_epoch, epoch_to_mjd,

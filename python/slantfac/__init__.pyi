@@ -94,6 +94,16 @@ def niell(
     threads: Optional[int] = ...,
 ) -> MappingDerivatives[Any]: ...
 @overload
+def niell(
+    mjd: Union[_Times, _ArrayContainer],
+    elevation: Union[_Values, _ArrayContainer],
+    latitude: Union[_Values, _ArrayContainer],
+    height: Union[_Values, _ArrayContainer],
+    *,
+    derivatives: bool,
+    threads: Optional[int] = ...,
+) -> Union[MappingFunctions[Any], MappingDerivatives[Any]]: ...
+@overload
 def gmf(
     mjd: Union[_Number, _Time],
     elevation: _Number,
@@ -160,6 +170,17 @@ def gmf(
     threads: Optional[int] = ...,
 ) -> MappingDerivatives[Any]: ...
 @overload
+def gmf(
+    mjd: Union[_Times, _ArrayContainer],
+    elevation: Union[_Values, _ArrayContainer],
+    latitude: Union[_Values, _ArrayContainer],
+    longitude: Union[_Values, _ArrayContainer],
+    height: Union[_Values, _ArrayContainer],
+    *,
+    derivatives: bool,
+    threads: Optional[int] = ...,
+) -> Union[MappingFunctions[Any], MappingDerivatives[Any]]: ...
+@overload
 def vmf1(
     mjd: Union[_Number, _Time],
     elevation: _Number,
@@ -231,6 +252,18 @@ def vmf1(
     derivatives: Literal[True],
     threads: Optional[int] = ...,
 ) -> MappingDerivatives[Any]: ...
+@overload
+def vmf1(
+    mjd: Union[_Times, _ArrayContainer],
+    elevation: Union[_Values, _ArrayContainer],
+    latitude: Union[_Values, _ArrayContainer],
+    height: Union[None, _Values, _ArrayContainer],
+    ah: Union[_Values, _ArrayContainer],
+    aw: Union[_Values, _ArrayContainer],
+    *,
+    derivatives: bool,
+    threads: Optional[int] = ...,
+) -> Union[MappingFunctions[Any], MappingDerivatives[Any]]: ...
 @overload
 def vmf3(
     mjd: Union[_Number, _Time],
@@ -309,6 +342,19 @@ def vmf3(
     derivatives: Literal[True],
     threads: Optional[int] = ...,
 ) -> MappingDerivatives[Any]: ...
+@overload
+def vmf3(
+    mjd: Union[_Times, _ArrayContainer],
+    elevation: Union[_Values, _ArrayContainer],
+    latitude: Union[_Values, _ArrayContainer],
+    longitude: Union[_Values, _ArrayContainer],
+    height: Union[None, _Values, _ArrayContainer],
+    ah: Union[_Values, _ArrayContainer],
+    aw: Union[_Values, _ArrayContainer],
+    *,
+    derivatives: bool,
+    threads: Optional[int] = ...,
+) -> Union[MappingFunctions[Any], MappingDerivatives[Any]]: ...
 @overload
 def gradient(
     elevation: _Number,

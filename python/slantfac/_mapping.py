@@ -1,4 +1,6 @@
 """The Niell mapping functions over NumPy, dask, pandas and xarray."""
+import numpy as np
+
 from . import _core
 from ._arrays import as_float64, thread_count
 from ._elementwise import Elementwise
@@ -16,10 +18,11 @@ def mapping_fill(series):
 
 
 def check_derivatives(function, derivatives):
-    if not isinstance(derivatives, bool):
+    """The derivatives option as a bool (NumPy's bools taken too)."""
+    if not isinstance(derivatives, (bool, np.bool_)):
         raise TypeError(f"{function}: derivatives must be True or False, not "
                         f"{type(derivatives).__name__}")
-    return derivatives
+    return bool(derivatives)
 
 
 _NIELL_ARGUMENTS = ("mjd", "elevation", "latitude", "height")

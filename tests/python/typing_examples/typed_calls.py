@@ -39,3 +39,5 @@ reveal_type(slantfac.vmf1(55055.0, 0.3, 38.4, None, 1.2e-3, 5e-4))  # MappingFun
 reveal_type(slantfac.vmf3(58447.0, elevation, 37.5, 277.5, 824.0, 1.2e-3, 4.7e-4).hydrostatic)  # numpy.ndarray[Any, numpy.dtype[numpy.floating[numpy._typing._64Bit]]]
 reveal_type(slantfac.gradient(0.3, azimuth=1.0).north)  # Union[builtins.float, None]
 reveal_type(slantfac.gradient(elevation, 0.0031).mapping)  # numpy.ndarray[Any, numpy.dtype[numpy.floating[numpy._typing._64Bit]]]
+wanted: bool = threads > 1
+reveal_type(slantfac.vmf1(55055.0, 0.3, 38.4, 800.0, 1.2e-3, 5e-4, derivatives=wanted))  # Union[Tuple[Any, Any, fallback=slantfac._results.MappingFunctions[Any]], Tuple[Any, Any, Any, Any, fallback=slantfac._results.MappingDerivatives[Any]]]
