@@ -140,8 +140,9 @@ def observation_columns(seed, epochs):
 
 @pytest.fixture(scope="module")
 def columns():
-    """Enough points for the batches to use several threads."""
-    first, second = random_columns(7, 30000), observation_columns(8, 600)
+    """Enough points for the batches to use four threads (25000 each at
+    least)."""
+    first, second = random_columns(7, 70000), observation_columns(8, 600)
     return {name: np.concatenate([first[name], second[name]]) for name in ORDER}
 
 
