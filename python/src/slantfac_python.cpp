@@ -327,11 +327,10 @@ void gradient_series(const py::object& azimuth, const py::object& elevation,
             const double az = a.data != nullptr ? a.data[k * a.stride] : 0.0;
             const slantfac::gradient_result r =
                 slantfac::gradient(az, e.data[k * e.stride], constant.data[k * constant.stride]);
+            const double results[4] = {r.mapping, r.derivative, r.north, r.east};
             for (std::size_t j = 0; j < 4; ++j) {
-                double* target = pointers[j];
-                if (target != nullptr) {
-                    target[k] = j == 0 ? r.mapping : j == 1 ? r.derivative
-                                                 : j == 2 ? r.north : r.east;
+                if (pointers[j] != nullptr) {
+                    pointers[j][k] = results[j];
                 }
             }
         });
