@@ -125,10 +125,12 @@ def gpt3(mjd, latitude, longitude, height, *, static=False, datum="ellipsoidal",
 
     Examples
     --------
+    Vienna, 14 August 2012 (the first of TU Wien's cases that Orekit tests):
+
     >>> import slantfac
-    >>> g = slantfac.gpt3(56141.0, 48.20, 16.37, 156.0)      # Vienna, 14 August 2012
+    >>> g = slantfac.gpt3(56141.0, 48.20, 16.37, 156.0)
     >>> print(f"{{g.pressure:.2f}} hPa {{g.temperature:.2f}} C {{g.undulation:.2f}} m")
-    1002.56 hPa 22.12 C 43.69 m
+    1002.58 hPa 22.06 C 44.06 m
     """
     grid = grid_argument("gpt3", grid)
     form = _GPT3.bound(grid, _flag("gpt3", "static", static), _orthometric("gpt3", datum))
@@ -205,7 +207,7 @@ def zenith_wet_delay(water_vapour_pressure, mean_temperature, water_vapour_decre
     water_vapour_pressure : array_like
         e at the site, in hPa.
     mean_temperature : array_like
-        Tm, the mean temperature of the water vapour above the site, in K.
+        Tm, the mean temperature of the water vapour above the site (K).
     water_vapour_decrease : array_like
         lambda, the water-vapour decrease factor (dimensionless).
 
@@ -385,12 +387,17 @@ def slant_delay(mjd, azimuth, elevation, latitude, longitude, height, source=Non
 
     Examples
     --------
+    Vienna on 25 November 2018, 0 h, from GPT3, at 10 degrees (azimuth 30)
+    and at the zenith:
+
     >>> import numpy as np
     >>> import slantfac
     >>> d = slantfac.slant_delay(58447.0, np.radians(30.0), np.radians([10.0, 90.0]),
     ...                          48.2, 16.37, 200.0)
-    >>> print(np.round(d.total, 3), np.round(d.hydrostatic + d.wet, 3))
-    [13.329  2.35 ] [13.329  2.35 ]
+    >>> print(np.round(d.total, 4), np.round(d.wet, 4))
+    [13.0951  2.3568] [0.4543 0.0802]
+    >>> print(f"{{d.gradient[0] * 1000:.2f}} mm")
+    -7.75 mm
     """
     orthometric = _orthometric("slant_delay", datum)
     partials = _flag("slant_delay", "partials", partials)

@@ -32,7 +32,6 @@ grid, is_static)`` and whose point as ``point(*values, grid, is_static)``;
 it pickles with its context (which must pickle itself), so that dask
 workers receive the data set with the function (as _delay.py does).
 """
-import copy
 import sys
 
 import numpy as np
@@ -92,7 +91,10 @@ class Elementwise:
     def bound(self, *context):
         """This function with its non-elementwise arguments fixed (see the
         module's documentation); the registered form stays unbound."""
-        form = copy.copy(self)
+        # Not copy.copy: that goes through __reduce__, which names the
+        # registered form itself.
+        form = object.__new__(type(self))
+        form.__dict__.update(self.__dict__)
         form.context = context
         return form
 
@@ -103,7 +105,10 @@ class Elementwise:
 
     def __reduce__(self):
         # Pickled by name, for the workers of a dask cluster: the compiled
-        # functions it holds cannot be pickled themselves.
+        # functions it holds cannot be pickled themselves. A bound form
+        # carries its context along.
+        if self.context:
+            return (_registered_bound, (self._key(), self.context))
         return (_registered, self._key())
 
     # --- the caller's values -------------------------------------------------
