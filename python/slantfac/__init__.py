@@ -28,10 +28,21 @@ mjd_to_epoch(mjd, seconds=None), epoch_to_mjd(epoch, *, split=False)
 datetime_to_mjd(times), mjd_to_datetime(mjd, unit="ns")
     numpy.datetime64, datetime.datetime and pandas times to Modified Julian
     Dates and back.
+gpt3(mjd, latitude, longitude, height, *, static=False, datum="ellipsoidal", grid=None, threads=None)
+    GPT3 (Landskron and Boehm 2018) from the grid the package carries.
+zenith_hydrostatic_delay(pressure, latitude, height), zenith_wet_delay(e, Tm, lambda)
+    Saastamoinen/Davis and Askne-Nordius zenith delays.
+load_gpt3_grid(path), load_vienna(paths, orography=None)
+    A GPT3 grid, or VMF1/VMF3 grid or site-wise files, loaded once.
+slant_delay(mjd, azimuth, elevation, latitude, longitude, height, source=None, *, ...)
+    The slant delay of observations and its parts, from GPT3 or Vienna data.
 threads_from_environment()
     The thread count taken when a call names none.
-MappingFunctions, MappingDerivatives, GradientMapping, SplitMJD
+MappingFunctions, MappingDerivatives, GradientMapping, SplitMJD, Gpt3Values,
+SlantDelay, SlantDelayPartials
     The named tuples the functions return.
+Gpt3Grid, ViennaData, DataFileError
+    Loaded grids and data sets, and the error of a refused data file.
 
 Units: epochs as Modified Julian Dates (days) or datetimes, elevation and
 azimuth in radians, latitude and longitude in degrees (north and east
@@ -47,9 +58,12 @@ import atexit as _atexit
 from importlib.metadata import PackageNotFoundError, version as _version
 
 from ._calendar import epoch_to_mjd, mjd_to_epoch
+from ._delay import gpt3, slant_delay, zenith_hydrostatic_delay, zenith_wet_delay
 from ._family import gmf, gradient, vmf1, vmf3
 from ._mapping import niell, slantfac
-from ._results import GradientMapping, MappingDerivatives, MappingFunctions, SplitMJD
+from ._results import (GradientMapping, Gpt3Values, MappingDerivatives, MappingFunctions,
+                       SlantDelay, SlantDelayPartials, SplitMJD)
+from ._sources import DataFileError, Gpt3Grid, ViennaData, load_gpt3_grid, load_vienna
 from ._times import datetime_to_mjd, mjd_to_datetime
 from ._core import release_threads as _release_threads, threads_from_environment
 
@@ -60,11 +74,16 @@ except PackageNotFoundError:  # imported from a source tree that was never insta
 
 __all__ = ["niell", "gmf", "vmf1", "vmf3", "gradient", "slantfac", "mjd_to_epoch", "epoch_to_mjd",
            "datetime_to_mjd", "mjd_to_datetime", "threads_from_environment", "MappingFunctions",
-           "MappingDerivatives", "GradientMapping", "SplitMJD", "__version__"]
+           "MappingDerivatives", "GradientMapping", "SplitMJD", "gpt3", "load_gpt3_grid",
+           "zenith_hydrostatic_delay", "zenith_wet_delay", "load_vienna", "slant_delay",
+           "Gpt3Values", "SlantDelay", "SlantDelayPartials", "Gpt3Grid", "ViennaData",
+           "DataFileError", "__version__"]
 
 for _function in (niell, gmf, vmf1, vmf3, gradient, slantfac, mjd_to_epoch, epoch_to_mjd,
                   datetime_to_mjd, mjd_to_datetime, MappingFunctions, MappingDerivatives,
-                  GradientMapping, SplitMJD):
+                  GradientMapping, SplitMJD, gpt3, load_gpt3_grid, zenith_hydrostatic_delay,
+                  zenith_wet_delay, load_vienna, slant_delay, Gpt3Values, SlantDelay,
+                  SlantDelayPartials, Gpt3Grid, ViennaData, DataFileError):
     _function.__module__ = __name__
 del _function
 

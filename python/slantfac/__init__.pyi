@@ -2,6 +2,7 @@
 # sequences of numbers in, float64 arrays out; pandas, xarray and dask
 # objects in, results of their kind (typed Any). Strings are refused.
 import datetime
+import os
 from typing import Any, Literal, Optional, Protocol, Sequence, Tuple, Union, overload
 
 import numpy as np
@@ -11,6 +12,12 @@ from ._results import GradientMapping as GradientMapping
 from ._results import MappingDerivatives as MappingDerivatives
 from ._results import MappingFunctions as MappingFunctions
 from ._results import SplitMJD as SplitMJD
+from ._results import Gpt3Values as Gpt3Values
+from ._results import SlantDelay as SlantDelay
+from ._results import SlantDelayPartials as SlantDelayPartials
+from ._sources import DataFileError as DataFileError
+from ._sources import Gpt3Grid as Gpt3Grid
+from ._sources import ViennaData as ViennaData
 
 __version__: str
 
@@ -420,3 +427,161 @@ def mjd_to_datetime(mjd: _NumberArray, unit: str = ...) -> npt.NDArray[np.dateti
 @overload
 def mjd_to_datetime(mjd: _ArrayContainer, unit: str = ...) -> Any: ...
 def threads_from_environment() -> int: ...
+
+_Path = Union[str, "os.PathLike[str]"]
+
+def load_gpt3_grid(path: _Path) -> Gpt3Grid: ...
+def load_vienna(
+    paths: Union[_Path, Sequence[_Path]], orography: Optional[_Path] = ...
+) -> ViennaData: ...
+
+_Datum = Literal["ellipsoidal", "orthometric"]
+_Grid = Union[None, _Path, Gpt3Grid]
+_Source = Union[None, Gpt3Grid, ViennaData]
+_Mapping = Optional[Literal["niell", "gmf", "vmf1", "vmf3", "vmf1_ht", "vmf3_ht"]]
+
+@overload
+def gpt3(
+    mjd: Union[_Number, _Time],
+    latitude: _Number,
+    longitude: _Number,
+    height: _Number,
+    *,
+    static: bool = ...,
+    datum: _Datum = ...,
+    grid: _Grid = ...,
+    threads: Optional[int] = ...,
+) -> Gpt3Values[float]: ...
+@overload
+def gpt3(
+    mjd: _Times,
+    latitude: _Values,
+    longitude: _Values,
+    height: _Values,
+    *,
+    static: bool = ...,
+    datum: _Datum = ...,
+    grid: _Grid = ...,
+    threads: Optional[int] = ...,
+) -> Gpt3Values[_Floats]: ...
+@overload
+def gpt3(
+    mjd: Union[_Times, _ArrayContainer],
+    latitude: Union[_Values, _ArrayContainer],
+    longitude: Union[_Values, _ArrayContainer],
+    height: Union[_Values, _ArrayContainer],
+    *,
+    static: bool = ...,
+    datum: _Datum = ...,
+    grid: _Grid = ...,
+    threads: Optional[int] = ...,
+) -> Gpt3Values[Any]: ...
+@overload
+def zenith_hydrostatic_delay(pressure: _Number, latitude: _Number, height: _Number) -> float: ...
+@overload
+def zenith_hydrostatic_delay(pressure: _Values, latitude: _Values, height: _Values) -> _Floats: ...
+@overload
+def zenith_hydrostatic_delay(
+    pressure: Union[_Values, _ArrayContainer],
+    latitude: Union[_Values, _ArrayContainer],
+    height: Union[_Values, _ArrayContainer],
+) -> Any: ...
+@overload
+def zenith_wet_delay(
+    water_vapour_pressure: _Number, mean_temperature: _Number, water_vapour_decrease: _Number
+) -> float: ...
+@overload
+def zenith_wet_delay(
+    water_vapour_pressure: _Values, mean_temperature: _Values, water_vapour_decrease: _Values
+) -> _Floats: ...
+@overload
+def zenith_wet_delay(
+    water_vapour_pressure: Union[_Values, _ArrayContainer],
+    mean_temperature: Union[_Values, _ArrayContainer],
+    water_vapour_decrease: Union[_Values, _ArrayContainer],
+) -> Any: ...
+@overload
+def slant_delay(
+    mjd: Union[_Number, _Time],
+    azimuth: _Number,
+    elevation: _Number,
+    latitude: _Number,
+    longitude: _Number,
+    height: _Number,
+    source: _Source = ...,
+    *,
+    mapping: _Mapping = ...,
+    datum: _Datum = ...,
+    partials: Literal[False] = ...,
+    gradient_c: float = ...,
+    station: Optional[str] = ...,
+    threads: Optional[int] = ...,
+) -> SlantDelay[float]: ...
+@overload
+def slant_delay(
+    mjd: Union[_Number, _Time],
+    azimuth: _Number,
+    elevation: _Number,
+    latitude: _Number,
+    longitude: _Number,
+    height: _Number,
+    source: _Source = ...,
+    *,
+    mapping: _Mapping = ...,
+    datum: _Datum = ...,
+    partials: Literal[True],
+    gradient_c: float = ...,
+    station: Optional[str] = ...,
+    threads: Optional[int] = ...,
+) -> SlantDelayPartials[float]: ...
+@overload
+def slant_delay(
+    mjd: _Times,
+    azimuth: _Values,
+    elevation: _Values,
+    latitude: _Values,
+    longitude: _Values,
+    height: _Values,
+    source: _Source = ...,
+    *,
+    mapping: _Mapping = ...,
+    datum: _Datum = ...,
+    partials: Literal[False] = ...,
+    gradient_c: float = ...,
+    station: Optional[str] = ...,
+    threads: Optional[int] = ...,
+) -> SlantDelay[_Floats]: ...
+@overload
+def slant_delay(
+    mjd: _Times,
+    azimuth: _Values,
+    elevation: _Values,
+    latitude: _Values,
+    longitude: _Values,
+    height: _Values,
+    source: _Source = ...,
+    *,
+    mapping: _Mapping = ...,
+    datum: _Datum = ...,
+    partials: Literal[True],
+    gradient_c: float = ...,
+    station: Optional[str] = ...,
+    threads: Optional[int] = ...,
+) -> SlantDelayPartials[_Floats]: ...
+@overload
+def slant_delay(
+    mjd: Union[_Times, _ArrayContainer],
+    azimuth: Union[_Values, _ArrayContainer],
+    elevation: Union[_Values, _ArrayContainer],
+    latitude: Union[_Values, _ArrayContainer],
+    longitude: Union[_Values, _ArrayContainer],
+    height: Union[_Values, _ArrayContainer],
+    source: _Source = ...,
+    *,
+    mapping: _Mapping = ...,
+    datum: _Datum = ...,
+    partials: bool = ...,
+    gradient_c: float = ...,
+    station: Optional[str] = ...,
+    threads: Optional[int] = ...,
+) -> Union[SlantDelay[Any], SlantDelayPartials[Any]]: ...

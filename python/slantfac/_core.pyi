@@ -1,6 +1,6 @@
 # Types of the compiled core, slantfac._core (private: use the package's
 # functions).
-from typing import Optional, Tuple
+from typing import List, Optional, Tuple
 
 import numpy as np
 import numpy.typing as npt
@@ -111,3 +111,116 @@ def epoch_to_mjd_series(epoch: _Array, mjd_out: _Array, seconds_out: Optional[_A
 def threads_from_environment() -> int: ...
 def release_threads() -> None: ...
 def kept_threads() -> int: ...
+
+class Gpt3Grid:
+    @property
+    def path(self) -> str: ...
+    @property
+    def resolution(self) -> int: ...
+    @property
+    def cells(self) -> int: ...
+
+class ViennaData:
+    @property
+    def is_vmf1(self) -> bool: ...
+    @property
+    def gridded(self) -> bool: ...
+    @property
+    def has_gradients(self) -> bool: ...
+    @property
+    def epochs(self) -> _Array: ...
+    @property
+    def paths(self) -> List[str]: ...
+    @property
+    def orography_path(self) -> str: ...
+    @property
+    def latitude_spacing(self) -> float: ...
+    @property
+    def longitude_spacing(self) -> float: ...
+    @property
+    def latitudes(self) -> int: ...
+    @property
+    def longitudes(self) -> int: ...
+    @property
+    def stations(self) -> List[str]: ...
+
+class DataFileError(ValueError):
+    path: str
+    line: int
+
+def load_gpt3_grid(path: str) -> Gpt3Grid: ...
+def load_vienna(paths: List[str], orography: str) -> ViennaData: ...
+def vienna_values(data: ViennaData) -> _Array: ...
+def vienna_from_values(values: _Array) -> ViennaData: ...
+def gpt3_series(
+    grid: Gpt3Grid,
+    mjd: _Array,
+    latitude: _Array,
+    longitude: _Array,
+    height: _Array,
+    is_static: bool,
+    orthometric: bool,
+    outputs: Tuple[_Array, ...],
+    threads: int,
+) -> None: ...
+def gpt3_point(
+    grid: Gpt3Grid,
+    mjd: float,
+    latitude: float,
+    longitude: float,
+    height: float,
+    is_static: bool,
+    orthometric: bool,
+) -> Tuple[float, ...]: ...
+def zenith_hydrostatic_delay_series(
+    pressure: _Array, latitude: _Array, height: _Array, delay_out: _Array
+) -> None: ...
+def zenith_hydrostatic_delay_point(pressure: float, latitude: float, height: float) -> float: ...
+def zenith_wet_delay_series(
+    water_vapour_pressure: _Array,
+    mean_temperature: _Array,
+    water_vapour_decrease: _Array,
+    delay_out: _Array,
+) -> None: ...
+def zenith_wet_delay_point(
+    water_vapour_pressure: float, mean_temperature: float, water_vapour_decrease: float
+) -> float: ...
+def slant_delay_series(
+    grid: Optional[Gpt3Grid],
+    is_static: bool,
+    data: Optional[ViennaData],
+    station: str,
+    mapping: int,
+    orthometric: bool,
+    gradient_c: float,
+    mjd: _Array,
+    azimuth: _Array,
+    elevation: _Array,
+    latitude: _Array,
+    longitude: _Array,
+    height: _Array,
+    total_out: _Array,
+    hydrostatic_out: _Array,
+    wet_out: _Array,
+    gradient_out: _Array,
+    wet_mapping_out: Optional[_Array],
+    gradient_north_out: Optional[_Array],
+    gradient_east_out: Optional[_Array],
+    threads: int,
+) -> None: ...
+def slant_delay_point(
+    grid: Optional[Gpt3Grid],
+    is_static: bool,
+    data: Optional[ViennaData],
+    station: str,
+    mapping: int,
+    orthometric: bool,
+    gradient_c: float,
+    partials: bool,
+    mjd: float,
+    azimuth: float,
+    elevation: float,
+    latitude: float,
+    longitude: float,
+    height: float,
+) -> Tuple[float, ...]: ...

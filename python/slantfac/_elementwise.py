@@ -24,6 +24,13 @@ Adding a function (gmf, say):
 3. ``def gmf(mjd, ..., *, threads=None): return GMF(mjd, ..., threads=threads)``
    with its docstring; export it in __init__.py, type it in __init__.pyi.
    Tests: its bits against the core (the shared behaviour is tested once).
+
+Arguments that are not elementwise (a loaded grid or data set, options)
+are the context of a bound form: ``FORM.bound(grid, is_static)`` is the
+same function whose fill is called as ``fill(inputs, outputs, threads,
+grid, is_static)`` and whose point as ``point(*values, grid, is_static)``;
+it pickles with its context (which must pickle itself), so that dask
+workers receive the data set with the function (as _delay.py does).
 """
 import sys
 
@@ -43,6 +50,11 @@ def _registered(*key):
     import slantfac  # noqa: F401
 
     return _REGISTRY[key]
+
+
+def _registered_bound(key, context):
+    """The Elementwise of that key bound to its context (unpickled)."""
+    return _registered(*key).bound(*context)
 
 
 # A named tuple made from a tuple without its Python-level constructor.
@@ -73,7 +85,18 @@ class Elementwise:
         self.point = point
         self.trailing = trailing
         self.outputs = 1 if result is None else len(result._fields)
+        self.context = ()
         _REGISTRY[self._key()] = self
+
+    def bound(self, *context):
+        """This function with its non-elementwise arguments fixed (see the
+        module's documentation); the registered form stays unbound."""
+        # Not copy.copy: that goes through __reduce__, which names the
+        # registered form itself.
+        form = object.__new__(type(self))
+        form.__dict__.update(self.__dict__)
+        form.context = context
+        return form
 
     def _key(self):
         # The output count tells a function's forms apart (with and without
@@ -82,7 +105,10 @@ class Elementwise:
 
     def __reduce__(self):
         # Pickled by name, for the workers of a dask cluster: the compiled
-        # functions it holds cannot be pickled themselves.
+        # functions it holds cannot be pickled themselves. A bound form
+        # carries its context along.
+        if self.context:
+            return (_registered_bound, (self._key(), self.context))
         return (_registered, self._key())
 
     # --- the caller's values -------------------------------------------------
@@ -95,7 +121,8 @@ class Elementwise:
             else:
                 if threads is not None:
                     thread_count(threads)
-                return _new_tuple(self.result, self.point(*values))
+                point = self.point(*values, *self.context)
+                return point if self.result is None else _new_tuple(self.result, point)
         count = thread_count(threads)
         modules = sys.modules
         if "xarray" in modules or "pandas" in modules:
@@ -150,7 +177,8 @@ class Elementwise:
         trailing = () if self.trailing is None else (len(self.trailing[1]),)
         outputs = [np.empty(shape + trailing) for _ in range(self.outputs)]
         self.fill([series(array, shape) for array in arrays],
-                  [output.reshape((-1,) + trailing) for output in outputs], threads)
+                  [output.reshape((-1,) + trailing) for output in outputs], threads,
+                  *self.context)
         if scalars and shape == () and not trailing:
             return tuple(float(output) for output in outputs)
         return tuple(outputs)

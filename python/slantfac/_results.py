@@ -37,3 +37,46 @@ class SplitMJD(NamedTuple):
     the seconds of that day."""
     day: Any
     seconds: Any
+
+
+class Gpt3Values(NamedTuple):
+    """GPT3 at a place and epoch: pressure (hPa), temperature (degrees
+    Celsius), its lapse rate (K/km), the mean temperature Tm (K), the
+    water-vapour pressure e (hPa), the VMF3 a coefficients ah, aw (at sea
+    level), the water-vapour decrease factor lambda, the geoid undulation
+    (m) and the hydrostatic and wet north and east gradients (m)."""
+    pressure: Any
+    temperature: Any
+    temperature_lapse_rate: Any
+    mean_temperature: Any
+    water_vapour_pressure: Any
+    ah: Any
+    aw: Any
+    water_vapour_decrease: Any
+    undulation: Any
+    gn_h: Any
+    ge_h: Any
+    gn_w: Any
+    ge_w: Any
+
+
+class SlantDelay(NamedTuple):
+    """A slant tropospheric delay and its parts, in metres: total =
+    (hydrostatic + wet) + gradient."""
+    total: Any
+    hydrostatic: Any
+    wet: Any
+    gradient: Any
+
+
+class SlantDelayPartials(NamedTuple):
+    """A slant delay with its parts (m) and the partials an estimator
+    needs: the wet mapping function m_w (d delay / d ZWD) and m_g cos a,
+    m_g sin a (d delay / d G_N, d delay / d G_E), dimensionless."""
+    total: Any
+    hydrostatic: Any
+    wet: Any
+    gradient: Any
+    wet_mapping: Any
+    gradient_north: Any
+    gradient_east: Any

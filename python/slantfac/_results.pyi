@@ -23,3 +23,33 @@ class GradientMapping(NamedTuple, Generic[_T]):
 class SplitMJD(NamedTuple, Generic[_T]):
     day: _T
     seconds: _T
+
+class Gpt3Values(NamedTuple, Generic[_T]):
+    pressure: _T
+    temperature: _T
+    temperature_lapse_rate: _T
+    mean_temperature: _T
+    water_vapour_pressure: _T
+    ah: _T
+    aw: _T
+    water_vapour_decrease: _T
+    undulation: _T
+    gn_h: _T
+    ge_h: _T
+    gn_w: _T
+    ge_w: _T
+
+class SlantDelay(NamedTuple, Generic[_T]):
+    total: _T
+    hydrostatic: _T
+    wet: _T
+    gradient: _T
+
+class SlantDelayPartials(NamedTuple, Generic[_T]):
+    total: _T
+    hydrostatic: _T
+    wet: _T
+    gradient: _T
+    wet_mapping: _T
+    gradient_north: _T
+    gradient_east: _T

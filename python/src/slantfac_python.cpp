@@ -10,9 +10,12 @@
 
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace py = pybind11;
 
@@ -427,6 +430,263 @@ void epoch_to_mjd_series(const py::object& epoch_in, const py::object& mjd_in,
     });
 }
 
+// --- GPT3, zenith delays, Vienna data sets, slant delays ------------------
+
+// A refused data file reaches Python as _core.DataFileError (a ValueError)
+// with the file and the 1-based line (0: the file as a whole) as attributes.
+PyObject* data_file_error_type = nullptr;
+
+const slantfac::gpt3_grid& grid_argument(const py::object& grid) {
+    if (!py::isinstance<slantfac::gpt3_grid>(grid)) {
+        throw py::type_error("grid: must be a loaded GPT3 grid (_core.Gpt3Grid), not " +
+                             type_name(grid));
+    }
+    const slantfac::gpt3_grid& g = grid.cast<const slantfac::gpt3_grid&>();
+    if (g.cells() == 0) {
+        refuse("grid", "must be a loaded GPT3 grid, not an empty one");
+    }
+    return g;
+}
+
+// Ellipsoidal heights from orthometric ones, as gpt3_ellipsoidal_height
+// gives them: H + N, N GPT3's static undulation at the place (height 0).
+std::vector<double> ellipsoidal_heights(const slantfac::gpt3_grid& grid, std::size_t count,
+                                        slantfac::input_series latitude,
+                                        slantfac::input_series longitude,
+                                        slantfac::input_series height, unsigned threads) {
+    std::vector<double> heights(count);
+    static const double zero = 0.0;
+    slantfac::gpt3_outputs out;
+    out.undulation = heights.data();
+    run_batch(threads, [&](const slantfac::batch_options& options) {
+        return slantfac::gpt3(grid, count, slantfac::repeated(zero), latitude, longitude,
+                              slantfac::repeated(zero), true, out, options);
+    });
+    for (std::size_t k = 0; k < count; ++k) {
+        heights[k] = height.data[k * height.stride] + heights[k];
+    }
+    return heights;
+}
+
+void gpt3_series(const py::object& grid_object, const py::object& mjd, const py::object& latitude,
+                 const py::object& longitude, const py::object& height, bool is_static,
+                 bool orthometric, const py::tuple& outputs, unsigned threads) {
+    const slantfac::gpt3_grid& grid = grid_argument(grid_object);
+    if (outputs.size() != 13) {
+        refuse("outputs", "must be a tuple of 13 arrays");
+    }
+    static const char* const names[13] = {
+        "pressure_out", "temperature_out", "temperature_lapse_rate_out", "mean_temperature_out",
+        "water_vapour_pressure_out", "ah_out", "aw_out", "water_vapour_decrease_out",
+        "undulation_out", "gn_h_out", "ge_h_out", "gn_w_out", "ge_w_out"};
+    py::object values[13];
+    for (std::size_t k = 0; k < 13; ++k) {
+        values[k] = outputs[k];
+    }
+    const output_argument arguments[13] = {
+        {values[0], names[0]},   {values[1], names[1]},   {values[2], names[2]},
+        {values[3], names[3]},   {values[4], names[4]},   {values[5], names[5]},
+        {values[6], names[6]},   {values[7], names[7]},   {values[8], names[8]},
+        {values[9], names[9]},   {values[10], names[10]}, {values[11], names[11]},
+        {values[12], names[12]}};
+    double* p[13];
+    const std::size_t count = output_pointers(arguments, p);
+    const slantfac::input_series t = input_series(mjd, count, "mjd");
+    const slantfac::input_series lat = input_series(latitude, count, "latitude");
+    const slantfac::input_series lon = input_series(longitude, count, "longitude");
+    slantfac::input_series h = input_series(height, count, "height");
+    std::vector<double> heights;
+    if (orthometric) {
+        heights = ellipsoidal_heights(grid, count, lat, lon, h, threads);
+        h = slantfac::contiguous(heights.data());
+    }
+    const slantfac::gpt3_outputs out = {p[0], p[1], p[2], p[3], p[4],  p[5], p[6],
+                                        p[7], p[8], p[9], p[10], p[11], p[12]};
+    run_batch(threads, [&](const slantfac::batch_options& options) {
+        return slantfac::gpt3(grid, count, t, lat, lon, h, is_static, out, options);
+    });
+}
+
+py::tuple gpt3_point(const py::object& grid_object, double mjd, double latitude, double longitude,
+                     double height, bool is_static, bool orthometric) {
+    const slantfac::gpt3_grid& grid = grid_argument(grid_object);
+    if (orthometric) {
+        height = slantfac::gpt3_ellipsoidal_height(grid, latitude, longitude, height);
+    }
+    const slantfac::gpt3_result r = slantfac::gpt3(grid, mjd, latitude, longitude, height,
+                                                   is_static);
+    return py::make_tuple(r.pressure, r.temperature, r.temperature_lapse_rate,
+                          r.mean_temperature, r.water_vapour_pressure, r.ah, r.aw,
+                          r.water_vapour_decrease, r.undulation, r.gn_h, r.ge_h, r.gn_w, r.ge_w);
+}
+
+// The zenith delays are single-point formulas; their series run on the
+// calling thread in stretches that a Ctrl-C stops.
+template <typename Formula>
+void three_input_series(const py::object& a, const py::object& b, const py::object& c,
+                        const char* const (&names)[3], const py::object& out_object,
+                        Formula formula) {
+    const output_argument arguments[1] = {{out_object, "delay_out"}};
+    double* out[1];
+    const std::size_t count = output_pointers(arguments, out);
+    const slantfac::input_series x = input_series(a, count, names[0]);
+    const slantfac::input_series y = input_series(b, count, names[1]);
+    const slantfac::input_series z = input_series(c, count, names[2]);
+    run_batch(1, [&](const slantfac::batch_options& options) {
+        return for_each_stoppable(count, options, [&](std::size_t k) {
+            out[0][k] = formula(x.data[k * x.stride], y.data[k * y.stride], z.data[k * z.stride]);
+        });
+    });
+}
+
+void zenith_hydrostatic_delay_series(const py::object& pressure, const py::object& latitude,
+                                     const py::object& height, const py::object& delay_out) {
+    static const char* const names[3] = {"pressure", "latitude", "height"};
+    three_input_series(pressure, latitude, height, names, delay_out,
+                       [](double p, double lat, double h) {
+                           return slantfac::zenith_hydrostatic_delay(p, lat, h);
+                       });
+}
+
+void zenith_wet_delay_series(const py::object& e, const py::object& tm, const py::object& lambda,
+                             const py::object& delay_out) {
+    static const char* const names[3] = {"water_vapour_pressure", "mean_temperature",
+                                         "water_vapour_decrease"};
+    three_input_series(e, tm, lambda, names, delay_out, [](double a, double b, double c) {
+        return slantfac::zenith_wet_delay(a, b, c);
+    });
+}
+
+const slantfac::vienna_data& data_argument(const py::object& data) {
+    if (!py::isinstance<slantfac::vienna_data>(data)) {
+        throw py::type_error("data: must be a loaded Vienna data set (_core.ViennaData), not " +
+                             type_name(data));
+    }
+    return data.cast<const slantfac::vienna_data&>();
+}
+
+// The source of a slant delay: GPT3 on `grid` when `data` is None, else the
+// Vienna grid data set, or its station `station` when that is not empty.
+slantfac::delay_source delay_source_of(const py::object& grid, bool is_static,
+                                       const py::object& data, const std::string& station) {
+    if (data.is_none()) {
+        return slantfac::delay_source::gpt3(grid_argument(grid), is_static);
+    }
+    const slantfac::vienna_data& d = data_argument(data);
+    if (station.empty()) {
+        return slantfac::delay_source::vienna(d);
+    }
+    return slantfac::delay_source::station(d, station);
+}
+
+slantfac::slant_delay_options delay_options(int mapping, double gradient_c) {
+    if (mapping < 0 || mapping > static_cast<int>(slantfac::mapping_choice::niell)) {
+        refuse("mapping", "must be a mapping_choice from 0 to 6");
+    }
+    slantfac::slant_delay_options options;
+    options.mapping = static_cast<slantfac::mapping_choice>(mapping);
+    options.gradient_c = gradient_c;
+    return options;
+}
+
+// The slant delay with its parts (and, unless None, the partials). With
+// `orthometric`, the heights are taken to ellipsoidal ones with `grid`'s
+// undulation first (the GPT3 grid of the source, or the one the caller
+// chose for a Vienna source).
+void slant_delay_series(const py::object& grid, bool is_static, const py::object& data,
+                        const std::string& station, int mapping, bool orthometric,
+                        double gradient_c, const py::object& mjd, const py::object& azimuth,
+                        const py::object& elevation, const py::object& latitude,
+                        const py::object& longitude, const py::object& height,
+                        const py::object& total_out, const py::object& hydrostatic_out,
+                        const py::object& wet_out, const py::object& gradient_out,
+                        const py::object& wet_mapping_out, const py::object& gradient_north_out,
+                        const py::object& gradient_east_out, unsigned threads) {
+    const slantfac::delay_source source = delay_source_of(grid, is_static, data, station);
+    const slantfac::slant_delay_options options = delay_options(mapping, gradient_c);
+    const output_argument arguments[7] = {{total_out, "total_out"},
+                                          {hydrostatic_out, "hydrostatic_out"},
+                                          {wet_out, "wet_out"},
+                                          {gradient_out, "gradient_out"},
+                                          {wet_mapping_out, "wet_mapping_out"},
+                                          {gradient_north_out, "gradient_north_out"},
+                                          {gradient_east_out, "gradient_east_out"}};
+    for (std::size_t k = 1; k < 4; ++k) {
+        if (arguments[k].value.is_none()) {
+            refuse(arguments[k].name, "must be a float64 array, not None");
+        }
+    }
+    double* p[7];
+    const std::size_t count = output_pointers(arguments, p);
+    const slantfac::input_series t = input_series(mjd, count, "mjd");
+    const slantfac::input_series a = input_series(azimuth, count, "azimuth");
+    const slantfac::input_series e = input_series(elevation, count, "elevation");
+    const slantfac::input_series lat = input_series(latitude, count, "latitude");
+    const slantfac::input_series lon = input_series(longitude, count, "longitude");
+    slantfac::input_series h = input_series(height, count, "height");
+    std::vector<double> heights;
+    if (orthometric) {
+        heights = ellipsoidal_heights(grid_argument(grid), count, lat, lon, h, threads);
+        h = slantfac::contiguous(heights.data());
+    }
+    slantfac::slant_delay_outputs out;
+    out.total = p[0];
+    out.hydrostatic = p[1];
+    out.wet = p[2];
+    out.gradient = p[3];
+    out.wet_mapping = p[4];
+    out.gradient_north = p[5];
+    out.gradient_east = p[6];
+    try {
+        run_batch(threads, [&](const slantfac::batch_options& batch) {
+            return slantfac::slant_delay(count, t, a, e, lat, lon, h, source, options, out, batch);
+        });
+    } catch (const slantfac::vienna_span_error& error) {
+        throw py::value_error(std::string("slant_delay: mjd: ") + error.what());
+    }
+}
+
+py::tuple slant_delay_point(const py::object& grid, bool is_static, const py::object& data,
+                            const std::string& station, int mapping, bool orthometric,
+                            double gradient_c, bool partials, double mjd, double azimuth,
+                            double elevation, double latitude, double longitude, double height) {
+    const slantfac::delay_source source = delay_source_of(grid, is_static, data, station);
+    const slantfac::slant_delay_options options = delay_options(mapping, gradient_c);
+    if (orthometric) {
+        height = slantfac::gpt3_ellipsoidal_height(grid_argument(grid), latitude, longitude,
+                                                   height);
+    }
+    slantfac::slant_delay_result r;
+    try {
+        r = slantfac::slant_delay(mjd, azimuth, elevation, latitude, longitude, height, source,
+                                  options);
+    } catch (const slantfac::vienna_span_error& error) {
+        throw py::value_error(std::string("slant_delay: mjd: ") + error.what());
+    }
+    if (!partials) {
+        return py::make_tuple(r.total, r.hydrostatic, r.wet, r.gradient);
+    }
+    return py::make_tuple(r.total, r.hydrostatic, r.wet, r.gradient, r.wet_mapping,
+                          r.gradient_north, r.gradient_east);
+}
+
+py::array_t<double> vienna_values_array(const slantfac::vienna_data& data) {
+    std::vector<double> values = slantfac::vienna_data_values(data);
+    py::array_t<double> out(static_cast<py::ssize_t>(values.size()));
+    std::copy(values.begin(), values.end(), out.mutable_data());
+    return out;
+}
+
+slantfac::vienna_data vienna_from_values(const py::object& values_object) {
+    const py::array values = ndarray_argument(values_object, "values");
+    require_doubles(values, "values");
+    if (values.ndim() != 1 || (values.flags() & py::array::c_style) == 0) {
+        refuse("values", "must be a contiguous one-dimensional array");
+    }
+    return slantfac::vienna_data_from_values(static_cast<const double*>(values.data()),
+                                             static_cast<std::size_t>(values.shape(0)));
+}
+
 }  // namespace
 
 PYBIND11_MODULE(_core, m) {
@@ -522,6 +782,84 @@ PYBIND11_MODULE(_core, m) {
     m.def("epoch_to_mjd_series", &epoch_to_mjd_series, py::arg("epoch"), py::arg("mjd_out"),
           py::arg("seconds_out"),
           "Fills MJDs (and seconds, or None) from contiguous rows of 3 or 6 epoch fields.");
+    // GPT3 grids and Vienna data sets: immutable, shared by copies.
+    py::class_<slantfac::gpt3_grid>(m, "Gpt3Grid", "A loaded GPT3 grid (see slantfac.load_gpt3_grid).")
+        .def_property_readonly("path", &slantfac::gpt3_grid::path)
+        .def_property_readonly("resolution", &slantfac::gpt3_grid::resolution)
+        .def_property_readonly("cells", &slantfac::gpt3_grid::cells);
+    py::class_<slantfac::vienna_data>(m, "ViennaData", "A loaded Vienna data set (see slantfac.load_vienna).")
+        .def_property_readonly("is_vmf1", [](const slantfac::vienna_data& d) {
+            return d.product() == slantfac::vienna_product::vmf1;
+        })
+        .def_property_readonly("gridded", &slantfac::vienna_data::gridded)
+        .def_property_readonly("has_gradients", &slantfac::vienna_data::has_gradients)
+        .def_property_readonly("epochs", [](const slantfac::vienna_data& d) {
+            const std::vector<double>& epochs = d.epochs();
+            py::array_t<double> out(static_cast<py::ssize_t>(epochs.size()));
+            std::copy(epochs.begin(), epochs.end(), out.mutable_data());
+            return out;
+        })
+        .def_property_readonly("paths", &slantfac::vienna_data::paths)
+        .def_property_readonly("orography_path", &slantfac::vienna_data::orography_path)
+        .def_property_readonly("latitude_spacing", &slantfac::vienna_data::latitude_spacing)
+        .def_property_readonly("longitude_spacing", &slantfac::vienna_data::longitude_spacing)
+        .def_property_readonly("latitudes", &slantfac::vienna_data::latitudes)
+        .def_property_readonly("longitudes", &slantfac::vienna_data::longitudes)
+        .def_property_readonly("stations", &slantfac::vienna_data::stations);
+
+    data_file_error_type = PyErr_NewException("slantfac._core.DataFileError", PyExc_ValueError,
+                                              nullptr);
+    m.attr("DataFileError") = py::handle(data_file_error_type);
+    py::register_exception_translator([](std::exception_ptr thrown) {
+        try {
+            if (thrown) {
+                std::rethrow_exception(thrown);
+            }
+        } catch (const slantfac::data_file_error& error) {
+            py::object instance = py::handle(data_file_error_type)(error.what());
+            instance.attr("path") = error.path();
+            instance.attr("line") = error.line();
+            PyErr_SetObject(data_file_error_type, instance.ptr());
+        }
+    });
+    m.def("load_gpt3_grid", [](const std::string& path) {
+        py::gil_scoped_release unlocked;
+        return slantfac::load_gpt3_grid(path);
+    }, py::arg("path"), "Reads a GPT3 grid file (the GIL is released meanwhile).");
+    m.def("load_vienna", [](const std::vector<std::string>& paths, const std::string& orography) {
+        py::gil_scoped_release unlocked;
+        return slantfac::load_vienna(paths, orography);
+    }, py::arg("paths"), py::arg("orography"),
+          "Reads Vienna data files into a data set (the GIL is released meanwhile).");
+    m.def("vienna_values", &vienna_values_array, py::arg("data"),
+          "A data set as the flat float64 array of slantfac::vienna_data_values.");
+    m.def("vienna_from_values", &vienna_from_values, py::arg("values"),
+          "A data set from the flat array vienna_values gave.");
+    m.def("gpt3_series", &gpt3_series, py::arg("grid"), py::arg("mjd"), py::arg("latitude"),
+          py::arg("longitude"), py::arg("height"), py::arg("is_static"), py::arg("orthometric"),
+          py::arg("outputs"), py::arg("threads"));
+    m.def("gpt3_point", &gpt3_point, py::arg("grid"), py::arg("mjd"), py::arg("latitude"),
+          py::arg("longitude"), py::arg("height"), py::arg("is_static"), py::arg("orthometric"));
+    m.def("zenith_hydrostatic_delay_series", &zenith_hydrostatic_delay_series,
+          py::arg("pressure"), py::arg("latitude"), py::arg("height"), py::arg("delay_out"));
+    m.def("zenith_hydrostatic_delay_point", &slantfac::zenith_hydrostatic_delay,
+          py::arg("pressure"), py::arg("latitude"), py::arg("height"));
+    m.def("zenith_wet_delay_series", &zenith_wet_delay_series, py::arg("water_vapour_pressure"),
+          py::arg("mean_temperature"), py::arg("water_vapour_decrease"), py::arg("delay_out"));
+    m.def("zenith_wet_delay_point", &slantfac::zenith_wet_delay,
+          py::arg("water_vapour_pressure"), py::arg("mean_temperature"),
+          py::arg("water_vapour_decrease"));
+    m.def("slant_delay_series", &slant_delay_series, py::arg("grid"), py::arg("is_static"),
+          py::arg("data"), py::arg("station"), py::arg("mapping"), py::arg("orthometric"),
+          py::arg("gradient_c"), py::arg("mjd"), py::arg("azimuth"), py::arg("elevation"),
+          py::arg("latitude"), py::arg("longitude"), py::arg("height"), py::arg("total_out"),
+          py::arg("hydrostatic_out"), py::arg("wet_out"), py::arg("gradient_out"),
+          py::arg("wet_mapping_out"), py::arg("gradient_north_out"),
+          py::arg("gradient_east_out"), py::arg("threads"));
+    m.def("slant_delay_point", &slant_delay_point, py::arg("grid"), py::arg("is_static"),
+          py::arg("data"), py::arg("station"), py::arg("mapping"), py::arg("orthometric"),
+          py::arg("gradient_c"), py::arg("partials"), py::arg("mjd"), py::arg("azimuth"),
+          py::arg("elevation"), py::arg("latitude"), py::arg("longitude"), py::arg("height"));
     m.def("release_threads", &slantfac::release_threads,
           py::call_guard<py::gil_scoped_release>(),
           "Ends the threads that batches keep between calls (a later batch starts them "

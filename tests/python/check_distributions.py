@@ -29,7 +29,8 @@ DATA_FILES = [line.strip() for line in
               (SOURCE_DIR / "data" / "installed.txt").read_text(encoding="utf-8").splitlines()
               if line.strip() and not line.startswith("#")]
 WHEEL_PATTERNS = ["slantfac/__init__.py", "slantfac/__init__.pyi", "slantfac/_core.pyi",
-                  "slantfac/_results.pyi",
+                  "slantfac/_results.pyi", "slantfac/_sources.pyi", "slantfac/_delay.py",
+                  "slantfac/_sources.py",
                   "slantfac/py.typed", "slantfac/_core.*.so"] + [f"slantfac/data/{name}"
                                                                 for name in DATA_FILES]
 

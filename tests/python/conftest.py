@@ -14,16 +14,18 @@ sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "data"))
 
 # The number of results of each function of core_points.
 CORE_RESULTS = {"niell": 2, "mjd_to_epoch": 6, "mjd_to_epoch_split": 6, "epoch_to_mjd_date": 1,
-                "epoch_to_mjd": 1, "epoch_to_mjd_split": 2, "gradient": 4}
+                "epoch_to_mjd": 1, "epoch_to_mjd_split": 2, "gradient": 4, "gpt3": 13,
+                "slant_delay": 7}
 for _model in ("niell", "gmf", "vmf1", "vmf1_ht", "vmf3", "vmf3_ht"):
     CORE_RESULTS[_model] = 2
     CORE_RESULTS[_model + "_derivatives"] = 4
 
 
-def core_points(function, *columns):
+def core_points(function, *columns, arguments=(), environment=None):
     """What the C++ core gives, point by point through its single-point
     functions, for the given input columns: a float64 array with one row per
-    point and one column per result."""
+    point and one column per result. `arguments` follow the function's name
+    on the command line; `environment` is added to the program's."""
     program = os.environ.get("SLANTFAC_CORE_POINTS")
     if not program:
         pytest.fail("SLANTFAC_CORE_POINTS (the core_points program) is not set; run the "
@@ -31,8 +33,9 @@ def core_points(function, *columns):
     table = np.column_stack([np.asarray(c, dtype=np.float64).ravel() for c in columns])
     text = "".join(" ".join(f"{bits:016x}" for bits in row) + "\n"
                    for row in table.view(np.uint64))
-    done = subprocess.run([program, function], input=text, capture_output=True, text=True,
-                          check=True)
+    env = None if environment is None else {**os.environ, **environment}
+    done = subprocess.run([program, function, *map(str, arguments)], input=text,
+                          capture_output=True, text=True, check=True, env=env)
     rows = [[int(field, 16) for field in line.split()] for line in done.stdout.splitlines()]
     assert len(rows) == len(table), done.stderr
     return np.array(rows, dtype=np.uint64).reshape(len(table), CORE_RESULTS[function]).view(

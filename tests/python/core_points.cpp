@@ -24,6 +24,14 @@
 //   epoch_to_mjd_date     year month day -> mjd (field count 3)
 //   epoch_to_mjd          the six epoch fields -> mjd (field count 6)
 //   epoch_to_mjd_split    the six epoch fields -> day seconds
+//   gpt3                  mjd latitude longitude height static (0 or 1) -> the 13
+//                         quantities of gpt3_result in its order, on the grid of
+//                         default_gpt3_grid() (SLANTFAC_GPT3_GRID)
+//   slant_delay           mjd azimuth elevation latitude longitude height -> total
+//                         hydrostatic wet gradient wet_mapping gradient_north
+//                         gradient_east, from GPT3 on default_gpt3_grid(), or
+//   slant_delay OROGRAPHY FILE...   the same from the Vienna grid data set of
+//                         those files (load_vienna(FILES, OROGRAPHY))
 #include <slantfac/slantfac.hpp>
 
 #include <cinttypes>
@@ -50,7 +58,11 @@ constexpr function_entry FUNCTIONS[] = {
     {"niell_derivatives", 4}, {"gmf", 5}, {"gmf_derivatives", 5}, {"vmf1", 5},
     {"vmf1_derivatives", 5}, {"vmf1_ht", 6}, {"vmf1_ht_derivatives", 6}, {"vmf3", 6},
     {"vmf3_derivatives", 6}, {"vmf3_ht", 7}, {"vmf3_ht_derivatives", 7}, {"gradient", 3},
+    {"gpt3", 5}, {"slant_delay", 6},
 };
+
+// The source of slant_delay: GPT3 unless Vienna files were named.
+slantfac::delay_source slant_delay_source;
 
 std::vector<double> values(const slantfac::mapping_result& r) { return {r.hydrostatic, r.wet}; }
 
@@ -100,6 +112,18 @@ std::vector<double> evaluate(const std::string& function, const std::vector<doub
         const gradient_result r = gradient(in[0], in[1], in[2]);
         return {r.mapping, r.derivative, r.north, r.east};
     }
+    if (function == "gpt3") {
+        const gpt3_result r = gpt3(default_gpt3_grid(), in[0], in[1], in[2], in[3], in[4] != 0.0);
+        return {r.pressure, r.temperature, r.temperature_lapse_rate, r.mean_temperature,
+                r.water_vapour_pressure, r.ah, r.aw, r.water_vapour_decrease, r.undulation,
+                r.gn_h, r.ge_h, r.gn_w, r.ge_w};
+    }
+    if (function == "slant_delay") {
+        const slant_delay_result r =
+            slant_delay(in[0], in[1], in[2], in[3], in[4], in[5], slant_delay_source);
+        return {r.total, r.hydrostatic, r.wet, r.gradient, r.wet_mapping, r.gradient_north,
+                r.gradient_east};
+    }
     if (function == "mjd_to_epoch" || function == "mjd_to_epoch_split") {
         slantfac::epoch out;
         slantfac::mjd_to_epoch(&in[0], in.size() > 1 ? &in[1] : nullptr, out);
@@ -121,18 +145,23 @@ std::vector<double> evaluate(const std::string& function, const std::vector<doub
 
 int main(int argc, char** argv) {
     std::size_t inputs = 0;
-    if (argc == 2) {
+    if (argc >= 2) {
         for (const function_entry& entry : FUNCTIONS) {
             if (std::strcmp(argv[1], entry.name) == 0) {
                 inputs = entry.inputs;
             }
         }
     }
-    if (inputs == 0) {
+    const bool vienna = argc >= 4 && std::strcmp(argv[1], "slant_delay") == 0;
+    if (inputs == 0 || (argc > 2 && !vienna)) {
         std::fprintf(stderr, "usage: core_points FUNCTION < points (see the source)\n");
         return 2;
     }
     const std::string function = argv[1];
+    if (vienna) {
+        slant_delay_source = slantfac::delay_source::vienna(
+            slantfac::load_vienna(std::vector<std::string>(argv + 3, argv + argc), argv[2]));
+    }
     std::string line;
     std::size_t line_number = 0;
     while (std::getline(std::cin, line)) {

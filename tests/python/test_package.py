@@ -45,6 +45,12 @@ def stub_functions(path, kind=ast.FunctionDef):
     return functions
 
 
+def stub_classes(path):
+    """The classes a stub file defines."""
+    return [node.name for node in ast.parse(path.read_text(encoding="utf-8")).body
+            if isinstance(node, ast.ClassDef)]
+
+
 @pytest.mark.parametrize("stub, module", [("__init__.pyi", "slantfac"),
                                           ("_core.pyi", "slantfac._core")])
 def test_stubs_are_installed_and_match_the_functions(stub, module):
@@ -55,10 +61,16 @@ def test_stubs_are_installed_and_match_the_functions(stub, module):
               and not name.startswith("_")]
     if module == "slantfac":
         public = [name for name in slantfac.__all__ if name != "__version__"]
-        # The result types are typed in _results.pyi and re-exported.
-        results = [name for name in public if isinstance(getattr(runtime, name), type)]
-        assert sorted(stub_functions(PACKAGE_DIR / "_results.pyi", ast.ClassDef)) == sorted(results)
-        public = [name for name in public if name not in results]
+        # The result types are typed in _results.pyi, the grids, data sets
+        # and the data-file error in _sources.pyi, and re-exported.
+        classes = [name for name in public if isinstance(getattr(runtime, name), type)]
+        typed = [*stub_classes(PACKAGE_DIR / "_results.pyi"),
+                 *stub_classes(PACKAGE_DIR / "_sources.pyi")]
+    else:
+        classes = [name for name in public if isinstance(getattr(runtime, name), type)]
+        typed = stub_classes(PACKAGE_DIR / stub)
+    assert sorted(typed) == sorted(classes)
+    public = [name for name in public if name not in classes]
     assert sorted(functions) == sorted(public)
     for name, parameters in functions.items():
         function = getattr(runtime, name)
@@ -95,6 +107,22 @@ HELP = {
     "datetime_to_mjd": ["1858-11-17", "time scale is the caller's", "UTC", "floor division",
                         "rounded once", "NaT gives NaN", "negative MJDs", "Series", "DataArray"],
     "mjd_to_datetime": ["unit", "ties to even", "NaT", "ValueError", "carries"],
+    "gpt3": ["Modified Julian Date", "degrees, north positive", "east positive", "ellipsoidal",
+             "orthometric", "undulation", "hPa", "degrees C", "K/km", "(K)", "lambda", "(m)",
+             "SLANTFAC_GPT3_GRID", "gpt3_1.grd", "static", "NaN", "Landskron", "2018",
+             "doi:10.1007/s00190-017-1066-2", "doi:10.17616/R3RD2H", "Gpt3Values", "threads",
+             "dask"],
+    "zenith_hydrostatic_delay": ["hPa", "degrees", "Ellipsoidal height", "metres", "2.2695",
+                                 "Saastamoinen", "Davis", "NaN"],
+    "zenith_wet_delay": ["hPa", "(K)", "lambda", "metres", "Askne", "Nordius", "NaN"],
+    "load_gpt3_grid": ["gpt3_1.grd", "64,800", "DataFileError", "line", "kept by path"],
+    "load_vienna": ["VMF1", "VMF3", "V3GR", "orography_ell_5x5", "site-wise", "DataFileError",
+                    "line", "Nothing is loaded", "doi:10.17616/R3RD2H", "ECMWF", "Kouba"],
+    "slant_delay": ["radians from north", "Elevation angles, in radians", "degrees, north positive",
+                    "ellipsoidal", "orthometric", "undulation", "metres", "vmf3_ht", "vmf1_ht",
+                    "cut-off", "3 degrees", "Negative heights", "clamped", "partials",
+                    "m_g cos a", "ValueError", "outside", "span", "doi:10.17616/R3RD2H",
+                    "ECMWF", "Landskron", "SlantDelayPartials", "dask", "threads", "0.0032"],
 }
 
 
@@ -107,7 +135,9 @@ def test_help_states_units_special_values_and_the_reference(name):
 
 @pytest.mark.parametrize("function", ["niell", "gmf", "vmf1", "vmf3", "gradient", "slantfac",
                                       "mjd_to_epoch", "epoch_to_mjd",
-                                      "datetime_to_mjd", "mjd_to_datetime"])
+                                      "datetime_to_mjd", "mjd_to_datetime", "gpt3",
+                                      "zenith_hydrostatic_delay", "zenith_wet_delay",
+                                      "slant_delay"])
 def test_examples_in_the_help_give_what_they_show(function):
     finder = doctest.DocTestFinder(recurse=False)
     runner = doctest.DocTestRunner(optionflags=doctest.NORMALIZE_WHITESPACE)

@@ -80,8 +80,10 @@ inline constexpr const char* GPT3_GRID_VARIABLE = "SLANTFAC_GPT3_GRID";
 ///      installed_gpt3_grid_path() returns. It is the configured prefix
 ///      (CMAKE_INSTALL_PREFIX): a library installed elsewhere with
 ///      `cmake --install --prefix` needs the variable or a path.
-/// The MATLAB/Octave functions and the Python package pass the grid that
-/// sits beside their modules as `path`.
+/// The MATLAB/Octave functions pass the grid that sits beside their modules
+/// as `path`. The Python package reads SLANTFAC_GPT3_GRID first and then the
+/// grid inside the package (as GeographicLib's data variables override its
+/// default folder).
 std::string gpt3_grid_path(const std::string& path = std::string());
 
 /// The grid file installed with the library (empty when the library was

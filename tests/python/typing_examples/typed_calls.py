@@ -41,3 +41,11 @@ reveal_type(slantfac.gradient(0.3, azimuth=1.0).north)  # Union[builtins.float, 
 reveal_type(slantfac.gradient(elevation, 0.0031).mapping)  # numpy.ndarray[Any, numpy.dtype[numpy.floating[numpy._typing._64Bit]]]
 wanted: bool = threads > 1
 reveal_type(slantfac.vmf1(55055.0, 0.3, 38.4, 800.0, 1.2e-3, 5e-4, derivatives=wanted))  # Union[Tuple[Any, Any, fallback=slantfac._results.MappingFunctions[Any]], Tuple[Any, Any, Any, Any, fallback=slantfac._results.MappingDerivatives[Any]]]
+reveal_type(slantfac.gpt3(58447.0, 48.2, 16.37, 156.0).pressure)  # builtins.float
+reveal_type(slantfac.gpt3(58447.0, [48.2, 10.0], 16.37, 156.0, static=True).undulation)  # numpy.ndarray[Any, numpy.dtype[numpy.floating[numpy._typing._64Bit]]]
+reveal_type(slantfac.zenith_hydrostatic_delay(1000.0, 48.0, 200.0))  # builtins.float
+reveal_type(slantfac.zenith_wet_delay(elevation, 273.9, 2.8))  # numpy.ndarray[Any, numpy.dtype[numpy.floating[numpy._typing._64Bit]]]
+reveal_type(slantfac.load_gpt3_grid("gpt3_1.grd"))  # slantfac._sources.Gpt3Grid
+reveal_type(slantfac.load_vienna(["VMF3_20181125.H00"], "orography_ell_1x1").span)  # Tuple[builtins.float, builtins.float]
+reveal_type(slantfac.slant_delay(58447.0, 0.5, 0.3, 48.2, 16.37, 156.0).total)  # builtins.float
+reveal_type(slantfac.slant_delay(58447.0, 0.5, elevation, 48.2, 16.37, 156.0, partials=True).wet_mapping)  # numpy.ndarray[Any, numpy.dtype[numpy.floating[numpy._typing._64Bit]]]

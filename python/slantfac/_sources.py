@@ -1,0 +1,339 @@
+"""Where slant delays come from: GPT3 grids (the package's own 5 x 5
+degree grid, or one a user names) and the Vienna data sets read from the
+files a user has downloaded from the VMF Data Server.
+
+Both are loaded once into immutable objects that any number of threads
+may read. A Vienna data set pickles as its values (the flat layout of
+slantfac::vienna_data_values), so that dask.distributed workers without
+the files receive it whole; a GPT3 grid pickles as its path (the
+package's default grid as "the default grid", found anew where it is
+unpickled).
+"""
+import os
+import threading
+from importlib import resources
+
+import numpy as np
+
+from . import _core
+
+GRID_VARIABLE = "SLANTFAC_GPT3_GRID"
+_PACKAGE_GRID = "gpt3_5.grd"
+
+_grids = {}
+_grids_lock = threading.Lock()
+
+
+class DataFileError(ValueError):
+    """A data file refused: the message reads "PATH, line N: what was
+    expected, what was found" ("PATH: ..." when no single line is at
+    fault); ``path`` is the file as given, ``line`` the 1-based line at
+    fault (0 for the file as a whole)."""
+
+    def __init__(self, message, path, line):
+        super().__init__(message)
+        self.path = path
+        self.line = line
+
+
+def _reraised(error):
+    return DataFileError(str(error), error.path, error.line)
+
+
+def _path_argument(function, name, value):
+    try:
+        path = os.fspath(value)
+    except TypeError:
+        raise TypeError(f"{function}: {name} must be a path (str or os.PathLike), not "
+                        f"{type(value).__name__}") from None
+    if isinstance(path, bytes):
+        path = os.fsdecode(path)
+    if not os.path.isfile(path):
+        raise FileNotFoundError(f"{function}: {name}: no such file: {path!r}")
+    return path
+
+
+class Gpt3Grid:
+    """A loaded GPT3 grid (``slantfac.load_gpt3_grid``): 2592 cells of 5 x 5
+    degrees or 64,800 of 1 x 1 degree. Immutable; pickles as its path."""
+
+    __slots__ = ("_core", "_default")
+
+    def __init__(self, core, default=False):
+        self._core = core
+        self._default = default
+
+    @property
+    def path(self):
+        """The file the grid was read from."""
+        return self._core.path
+
+    @property
+    def resolution(self):
+        """The cell size in degrees: 5 or 1."""
+        return self._core.resolution
+
+    @property
+    def cells(self):
+        """The number of cells: 2592 or 64800."""
+        return self._core.cells
+
+    def __repr__(self):
+        which = "the default " if self._default else ""
+        return (f"<Gpt3Grid: {which}{self.resolution} x {self.resolution} degree grid, "
+                f"{self.cells} cells, from {self.path!r}>")
+
+    def __reduce__(self):
+        if self._default:
+            return (default_gpt3_grid, ())
+        return (load_gpt3_grid, (self.path,))
+
+
+def load_gpt3_grid(path):
+    """Reads a GPT3 grid file, or returns the grid read from that path
+    before (grids are kept by path for the life of the process).
+
+    ``grid = load_gpt3_grid("gpt3_1.grd")``
+
+    Parameters
+    ----------
+    path : str or os.PathLike
+        A gpt3_5.grd (5 x 5 degrees, 2592 rows) or a gpt3_1.grd (1 x 1
+        degree, 64,800 rows) as TU Wien distributes them: one header line,
+        then 64 numbers per cell.
+
+    Returns
+    -------
+    Gpt3Grid
+        For ``slantfac.gpt3(..., grid=grid)`` and as the ``source`` of
+        ``slantfac.slant_delay``.
+
+    Raises
+    ------
+    FileNotFoundError for a path that is not a file; DataFileError (a
+    ValueError) naming the file and the line for a row that is not a cell
+    of 64 finite numbers in its place, or a file that ends early or goes on
+    after the last cell. Nothing is kept then.
+    """
+    path = _path_argument("load_gpt3_grid", "path", path)
+    return _grid_at(os.path.abspath(path), path, default=False)
+
+
+def _grid_at(key, path, default):
+    with _grids_lock:
+        grid = _grids.get(key)
+    if grid is not None:
+        return Gpt3Grid(grid._core, default) if grid._default != default else grid
+    try:
+        core = _core.load_gpt3_grid(path)
+    except _core.DataFileError as error:
+        raise _reraised(error) from None
+    grid = Gpt3Grid(core, default)
+    with _grids_lock:
+        return _grids.setdefault(key, grid)
+
+
+def default_gpt3_grid():
+    """The GPT3 grid used when none is named, found as GeographicLib finds
+    its data: the file that SLANTFAC_GPT3_GRID names, when it is set and not
+    empty, else the 5 x 5 degree grid installed with the package
+    (slantfac/data/gpt3_5.grd). Read at its first use and kept by path."""
+    named = os.environ.get(GRID_VARIABLE, "")
+    if named:
+        if not os.path.isfile(named):
+            raise FileNotFoundError(f"{GRID_VARIABLE}: no such file: {named!r} (unset it to "
+                                    "use the grid installed with slantfac)")
+        return _grid_at(os.path.abspath(named), named, default=True)
+    shipped = resources.files("slantfac") / "data" / _PACKAGE_GRID
+    key = "package:" + str(shipped)
+    with _grids_lock:
+        grid = _grids.get(key)
+    if grid is not None:
+        return grid
+    if not shipped.is_file():
+        raise FileNotFoundError(f"the GPT3 grid installed with slantfac ({shipped}) is missing; "
+                                f"reinstall slantfac or set {GRID_VARIABLE} to a grid file")
+    with resources.as_file(shipped) as path:
+        return _grid_at(key, str(path), default=True)
+
+
+def grid_argument(function, grid):
+    """A ``grid=`` argument as a Gpt3Grid: None for the default grid, a
+    path, or a loaded grid."""
+    if grid is None:
+        return default_gpt3_grid()
+    if isinstance(grid, Gpt3Grid):
+        return grid
+    if isinstance(grid, (str, bytes, os.PathLike)):
+        return load_gpt3_grid(grid)
+    raise TypeError(f"{function}: grid must be None, a path or a grid from "
+                    f"slantfac.load_gpt3_grid, not {type(grid).__name__}")
+
+
+def _epoch_text(mjd):
+    minutes = np.round(np.float64(mjd) * 1440.0)
+    moment = np.datetime64("1858-11-17T00:00", "m") + np.timedelta64(int(minutes), "m")
+    return str(moment).replace("T", " ")
+
+
+class ViennaData:
+    """A loaded Vienna data set (``slantfac.load_vienna``): VMF1 or VMF3 grids
+    (V3GR with gradients) with their orography, or site-wise records,
+    epoch after epoch. Immutable; pickles as its values, so that workers
+    without the files receive it whole."""
+
+    __slots__ = ("_core",)
+
+    def __init__(self, core):
+        self._core = core
+
+    @property
+    def product(self):
+        """"VMF1" or "VMF3" (V3GR files are VMF3 with gradients)."""
+        return "VMF1" if self._core.is_vmf1 else "VMF3"
+
+    @property
+    def gridded(self):
+        """True for grid files, False for site-wise files."""
+        return self._core.gridded
+
+    @property
+    def has_gradients(self):
+        """True when the files carry the four gradients (V3GR)."""
+        return self._core.has_gradients
+
+    @property
+    def kind(self):
+        """"VMF1 grid", "VMF3 grid", "V3GR grid" or the same "site-wise"."""
+        name = "V3GR" if self.has_gradients else self.product
+        return f"{name} {'grid' if self.gridded else 'site-wise'}"
+
+    @property
+    def epochs(self):
+        """The epochs held (MJD, ascending, 6 hours apart; for site-wise
+        files those of all stations), a float64 array."""
+        return self._core.epochs
+
+    @property
+    def span(self):
+        """(first, last) epoch, MJD: the data set answers between them only."""
+        epochs = self._core.epochs
+        return float(epochs[0]), float(epochs[-1])
+
+    @property
+    def paths(self):
+        """The files, in the order given."""
+        return tuple(self._core.paths)
+
+    @property
+    def orography(self):
+        """The orography file of a grid data set, None for site-wise files."""
+        return self._core.orography_path if self.gridded else None
+
+    @property
+    def spacing(self):
+        """(latitude, longitude) spacing of the grid in degrees; None for
+        site-wise files."""
+        if not self.gridded:
+            return None
+        return self._core.latitude_spacing, self._core.longitude_spacing
+
+    @property
+    def shape(self):
+        """(latitudes, longitudes) of the grid; None for site-wise files."""
+        if not self.gridded:
+            return None
+        return self._core.latitudes, self._core.longitudes
+
+    @property
+    def stations(self):
+        """The stations of site-wise files, in alphabetical order (empty for
+        grids)."""
+        return tuple(self._core.stations)
+
+    def __repr__(self):
+        first, last = self.span
+        count = len(self.epochs)
+        when = (f"1 epoch, {_epoch_text(first)}" if count == 1 else
+                f"{count} epochs, {_epoch_text(first)} to {_epoch_text(last)}")
+        if self.gridded:
+            (dlat, dlon), (rows, columns) = self.spacing, self.shape
+            where = f"{dlat:g} x {dlon:g} degrees ({rows} x {columns} nodes)"
+        else:
+            where = f"{len(self.stations)} station{'s' if len(self.stations) != 1 else ''}"
+        files = len(self.paths)
+        return f"<ViennaData: {self.kind}, {where}, {when}, {files} file{'s' if files != 1 else ''}>"
+
+    def __reduce__(self):
+        return (_vienna_from_values, (_core.vienna_values(self._core),))
+
+
+def _vienna_from_values(values):
+    return ViennaData(_core.vienna_from_values(np.ascontiguousarray(values, dtype=np.float64)))
+
+
+def load_vienna(paths, orography=None):
+    """Reads Vienna data files (VMF Data Server) into one data set.
+
+    ``data = load_vienna(["VMF3_20181125.H00", "VMF3_20181125.H06"], "orography_ell_1x1")``
+
+    Parameters
+    ----------
+    paths : str, os.PathLike or a sequence of them
+        The files, epoch after epoch (6 hours apart), all of one kind: VMF1
+        grids (VMFG_YYYYMMDD.Hhh, 2.0 x 2.5 degrees), VMF3 grids
+        (VMF3_YYYYMMDD.Hhh, 1 x 1 or 5 x 5 degrees) or their gradient
+        variant (V3GR_), or site-wise files (VMF1 .vmf1_g, VMF3, V3GR). A
+        single file answers at its own epoch only.
+    orography : str, os.PathLike or None
+        For grids, the heights of the grid points their zenith delays refer
+        to: orography_ell (VMF1), orography_ell_5x5 or orography_ell_1x1
+        (VMF3). None for site-wise files.
+
+    Returns
+    -------
+    ViennaData
+        The ``source`` of ``slantfac.slant_delay``: ah, aw and the zenith
+        delays bilinear in space and linear in time between the epochs
+        around each observation (never outside the span of the files), the
+        grid delays lifted to the site's height (Kouba 2008).
+
+    Raises
+    ------
+    FileNotFoundError for a path that is not a file; TypeError for a path
+    that is not one; ValueError for no paths or a grid without its
+    orography; DataFileError (a ValueError) naming the file and the line
+    for a truncated grid, a row count or spacing that does not match the
+    header, a field that is not a number, an epoch out of order (or
+    repeated, or a file missing), or files of different kinds or grids.
+    Nothing is loaded then.
+
+    References
+    ----------
+    Gridded and site-wise VMF data: the VMF Data Server of TU Wien,
+    doi:10.17616/R3RD2H (cite it and acknowledge ECMWF, whose numerical
+    weather models the data come from). J. Boehm, B. Werl, H. Schuh
+    (2006), J. Geophys. Res. 111, B02406 (VMF1); D. Landskron, J. Boehm
+    (2018), J. Geod. 92, 349-360 (VMF3); J. Kouba (2008), J. Geod. 82,
+    193-205 (the height reduction of the grid delays).
+    """
+    if isinstance(paths, (str, bytes, os.PathLike)):
+        paths = [paths]
+    try:
+        paths = list(paths)
+    except TypeError:
+        raise TypeError("load_vienna: paths must be a path or a sequence of paths, not "
+                        f"{type(paths).__name__}") from None
+    if not paths:
+        raise ValueError("load_vienna: paths: expected one file or more, received none")
+    files = [_path_argument("load_vienna", f"paths[{k}]", path) for k, path in enumerate(paths)]
+    orography_path = "" if orography is None else _path_argument("load_vienna", "orography",
+                                                                 orography)
+    try:
+        core = _core.load_vienna(files, orography_path)
+    except _core.DataFileError as error:
+        raise _reraised(error) from None
+    except ValueError as error:
+        # The core names its own parameter; the caller knows it as orography.
+        raise ValueError(str(error).replace("orography_path", "orography")) from None
+    return ViennaData(core)
