@@ -327,9 +327,21 @@ inline mapping_outputs create_mapping_outputs(int nlhs, mxArray* plhs[], std::si
     return out;
 }
 
+namespace detail {
+extern "C" inline void release_batch_threads(void) {
+    slantfac::release_threads();
+}
+}  // namespace detail
+
 /// The options a gateway's batch runs with: the thread count of
-/// SLANTFAC_NUM_THREADS, read at each call.
+/// SLANTFAC_NUM_THREADS, read at each call. Each call also registers
+/// release_threads with the host (mexAtExit), so that the threads the
+/// batches keep between calls end before the host unloads the module
+/// (`clear mex`, `clear functions`, or the host's exit). Registering again
+/// replaces the same function; it keeps the registration alive in a host
+/// that calls the exit function without unloading the module.
 inline batch_options batch_run_options() {
+    mexAtExit(detail::release_batch_threads);
     batch_options options;
     options.threads = threads_from_environment();
     return options;
