@@ -57,11 +57,17 @@ double interp_latitude(const double* grid, const double* values, int count, doub
 }
 
 double continued_fraction(double elevation, double a, double b, double c) {
-    return evaluate_fraction(prepare_fraction(a, b, c), std::sin(elevation));
+    return evaluate_fraction(prepare_fraction(a, b, c), sine(elevation));
 }
 
 niell_result niell(double mjd, double elevation, double latitude, double height) {
     return niell_at_reference(mjd, season_reference_inline(mjd), elevation, latitude, height);
+}
+
+mapping_derivatives niell_derivatives(double mjd, double elevation, double latitude,
+                                      double height) {
+    return niell_derivatives_at_reference(mjd, season_reference_inline(mjd), elevation, latitude,
+                                          height);
 }
 
 void evaluate_mapping(const double* time, const double* direction, const double* position,

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "batch/batch_runner.hpp"
+#include "mapping/batch_io.hpp"
 #include "mapping/mapping_internal.hpp"
 
 namespace slantfac {
@@ -51,6 +52,9 @@ void detail::evaluate_batch_range(const batch_points& p, std::size_t begin, std:
     bool has_season = false;
     double season = 0.0;
     std::size_t bypass_points = FIRST_BYPASS_POINTS;
+    const mapping_outputs out{p.hydrostatic_out, p.wet_out, p.hydrostatic_derivative_out,
+                              p.wet_derivative_out};
+    const bool derivatives = wants_derivatives(out);
 
     std::size_t k = begin;
     while (k < end) {
@@ -102,9 +106,19 @@ void detail::evaluate_batch_range(const batch_points& p, std::size_t begin, std:
                 site.has_time = true;
             }
 
-            const double sine = std::sin(p.elevation[k * p.elevation_stride]);
-            p.hydrostatic_out[k] =
-                hydrostatic_result(site.hydro, sine, p.height[k * p.height_stride]);
+            const double elevation = p.elevation[k * p.elevation_stride];
+            const double sine = detail::sine(elevation);
+            if (derivatives) {
+                store(out, k,
+                      niell_fractions_with_derivatives(site.hydro, site.wet, sine,
+                                                       detail::cosine(elevation),
+                                                       p.height[k * p.height_stride]));
+                continue;
+            }
+            if (p.hydrostatic_out != nullptr) {
+                p.hydrostatic_out[k] =
+                    hydrostatic_result(site.hydro, sine, p.height[k * p.height_stride]);
+            }
             if (p.wet_out != nullptr) {
                 p.wet_out[k] = evaluate_fraction(site.wet, sine);
             }
@@ -117,13 +131,17 @@ void detail::evaluate_batch_range(const batch_points& p, std::size_t begin, std:
         const std::size_t bypass_end = end - k < bypass_points ? end : k + bypass_points;
         for (; k < bypass_end; ++k) {
             const double t = p.time[k * p.time_stride];
-            const niell_result r = niell_at_reference(
-                t, season_reference_inline(t), p.elevation[k * p.elevation_stride],
-                p.latitude[k * p.latitude_stride], p.height[k * p.height_stride]);
-            p.hydrostatic_out[k] = r.hydrostatic;
-            if (p.wet_out != nullptr) {
-                p.wet_out[k] = r.wet;
+            const double t0 = season_reference_inline(t);
+            const double elevation = p.elevation[k * p.elevation_stride];
+            const double latitude = p.latitude[k * p.latitude_stride];
+            const double height = p.height[k * p.height_stride];
+            if (derivatives) {
+                store(out, k,
+                      niell_derivatives_at_reference(t, t0, elevation, latitude, height));
+                continue;
             }
+            const niell_result r = niell_at_reference(t, t0, elevation, latitude, height);
+            store(out, k, r.hydrostatic, r.wet);
         }
         bypass_points = std::min(LONGEST_BYPASS_POINTS, 2 * bypass_points);
     }
@@ -160,6 +178,18 @@ void evaluate_mapping_batch(std::size_t count, const double* time, std::size_t t
     evaluate_mapping_batch(count, time, time_stride, elevation, elevation_stride, latitude,
                            latitude_stride, height, height_stride, hydrostatic_out, wet_out,
                            options);
+}
+
+bool niell(std::size_t count, input_series mjd, input_series elevation, input_series latitude,
+           input_series height, const mapping_outputs& out, const batch_options& options) {
+    batch_points points{mjd.data,    mjd.stride,      elevation.data, elevation.stride,
+                        latitude.data, latitude.stride, height.data,  height.stride,
+                        out.hydrostatic, out.wet};
+    points.hydrostatic_derivative_out = out.hydrostatic_derivative;
+    points.wet_derivative_out = out.wet_derivative;
+    return run_batch(count, options, [&points](std::size_t begin, std::size_t end) {
+        evaluate_batch_range(points, begin, end);
+    });
 }
 
 void niell(std::size_t count, const double* mjd, const double* elevation, const double* latitude,

@@ -1,7 +1,7 @@
 // Pieces of the mapping-function evaluators that the single-point and the
 // batch evaluator share: the whole-number season reference, the coefficient
 // series regrouped by latitude, the continued fraction with its numerator
-// formed in advance, the latitude interval, the seasonal factor, and the
+// formed in advance (mapping/fraction.hpp), the latitude interval, the seasonal factor, and the
 // evaluation of one point once its t0 is known. Not installed: the public
 // interface is <slantfac/mapping.hpp>.
 #ifndef SLANTFAC_MAPPING_MAPPING_INTERNAL_HPP
@@ -15,6 +15,8 @@
 #include <cstring>
 
 #include "batch/batch_runner.hpp"
+#include "mapping/elementary.hpp"
+#include "mapping/fraction.hpp"
 #include "timeconv/calendar_constants.hpp"
 
 namespace slantfac::detail {
@@ -183,27 +185,6 @@ inline double season_reference_inline(double time) {
     return season_reference_from_table(time, reference) ? reference
                                                         : season_reference_by_whole_days(time);
 }
-
-// A continued fraction with its numerator formed in advance: the numerator
-// depends on the coefficients alone, so one serves every elevation.
-struct prepared_fraction {
-    double numerator;
-    double a;
-    double b;
-    double c;
-};
-
-constexpr prepared_fraction prepare_fraction(double a, double b, double c) {
-    return {1.0 + a / (1.0 + b / (1.0 + c)), a, b, c};
-}
-
-// The continued fraction for a given sine of the elevation, so that one
-// sine serves the three fractions and the height-correction slope.
-inline double evaluate_fraction(const prepared_fraction& f, double sine) {
-    return f.numerator / (sine + f.a / (sine + f.b / (sine + f.c)));
-}
-
-inline constexpr prepared_fraction HEIGHT_FRACTION = prepare_fraction(A_HT, B_HT, C_HT);
 
 // The nine coefficient series, in the order in which they are interpolated.
 enum coefficient : int {
@@ -389,7 +370,7 @@ inline latitude_coefficients coefficients_at(double latitude) {
 // The seasonal factor of the northern hemisphere at epoch t (MJD), whose
 // year's 28 January is t0 (MJD).
 inline double northern_season(double t, double t0) {
-    return std::cos(((t - t0) * TWO_PI) / SEASON_DAYS);
+    return cosine(((t - t0) * TWO_PI) / SEASON_DAYS);
 }
 
 inline double northern_season(double t) {
@@ -414,8 +395,8 @@ inline prepared_fraction wet_fraction(const latitude_coefficients& k) {
 
 // The hydrostatic result, with the height correction, at one elevation.
 inline double hydrostatic_result(const prepared_fraction& hydro, double sine, double height) {
-    const double height_slope = 1.0 / sine - evaluate_fraction(HEIGHT_FRACTION, sine);
-    return evaluate_fraction(hydro, sine) + (height_slope * height) / METRES_PER_KILOMETRE;
+    return evaluate_fraction(hydro, sine) +
+           (height_correction_per_km(sine) * height) / METRES_PER_KILOMETRE;
 }
 
 // One point, its season reference t0 already known (t0 =
@@ -424,7 +405,7 @@ inline double hydrostatic_result(const prepared_fraction& hydro, double sine, do
 inline niell_result niell_at_reference(double t, double t0, double elevation, double latitude,
                                        double height) {
     const double season = season_at(northern_season(t, t0), latitude);
-    const double sine = std::sin(elevation);
+    const double sine = detail::sine(elevation);
     const latitude_coefficients coefficients = coefficients_at(latitude);
     niell_result result;
     result.hydrostatic =
@@ -433,9 +414,41 @@ inline niell_result niell_at_reference(double t, double t0, double elevation, do
     return result;
 }
 
+// Both fractions and the height correction at one elevation, with their
+// derivatives: the values are those of hydrostatic_result and
+// evaluate_fraction to the bit, the height term of the derivative formed in
+// the same order as that of the value.
+inline mapping_derivatives niell_fractions_with_derivatives(const prepared_fraction& hydro,
+                                                            const prepared_fraction& wet,
+                                                            double sine, double cosine,
+                                                            double height) {
+    const fraction_with_slope h = evaluate_fraction_with_slope(hydro, sine);
+    const height_correction_with_slope correction =
+        height_correction_with_derivative(sine, cosine);
+    const fraction_with_slope w = evaluate_fraction_with_slope(wet, sine);
+    mapping_derivatives result;
+    result.hydrostatic = h.value + (correction.per_km * height) / METRES_PER_KILOMETRE;
+    result.wet = w.value;
+    result.hydrostatic_derivative =
+        h.per_sine * cosine + (correction.per_km_per_radian * height) / METRES_PER_KILOMETRE;
+    result.wet_derivative = w.per_sine * cosine;
+    return result;
+}
+
+// niell_at_reference with the derivatives.
+inline mapping_derivatives niell_derivatives_at_reference(double t, double t0, double elevation,
+                                                          double latitude, double height) {
+    const double season = season_at(northern_season(t, t0), latitude);
+    const double sine = detail::sine(elevation);
+    const latitude_coefficients coefficients = coefficients_at(latitude);
+    return niell_fractions_with_derivatives(hydrostatic_fraction(coefficients, season),
+                                            wet_fraction(coefficients), sine,
+                                            detail::cosine(elevation), height);
+}
+
 // The points of a batch: four strided input series (point k reads element
-// k x stride) and the outputs (point k writes element k; wet_out may be
-// null).
+// k x stride) and the outputs (point k writes element k; each may be null,
+// and is then not computed).
 struct batch_points {
     const double* time;
     std::size_t time_stride;
@@ -447,6 +460,8 @@ struct batch_points {
     std::size_t height_stride;
     double* hydrostatic_out;
     double* wet_out;
+    double* hydrostatic_derivative_out = nullptr;
+    double* wet_derivative_out = nullptr;
 };
 
 // Evaluates the points begin to end - 1 on the calling thread, with caches

@@ -1,0 +1,140 @@
+#include <slantfac/gmf.hpp>
+
+#include <cstdint>
+
+#include "batch/batch_runner.hpp"
+#include "mapping/batch_io.hpp"
+#include "mapping/gmf_internal.hpp"
+#include "mapping/mapping_internal.hpp"
+
+namespace slantfac {
+
+using namespace detail;
+
+mapping_result gmf(double mjd, double elevation, double latitude, double longitude,
+                   double height) {
+    const fraction_pair f = gmf_fractions(gmf_site_at(latitude, longitude),
+                                          empirical_season_at(mjd));
+    return km_height_results(f, sine(elevation), true, height);
+}
+
+mapping_derivatives gmf_derivatives(double mjd, double elevation, double latitude,
+                                    double longitude, double height) {
+    const fraction_pair f = gmf_fractions(gmf_site_at(latitude, longitude),
+                                          empirical_season_at(mjd));
+    return km_height_derivatives(f, sine(elevation), cosine(elevation), true, height);
+}
+
+namespace {
+
+// What the batch keeps for one site: its syntheses, and its fractions at
+// the last epoch seen there. Keys are bit patterns, so a kept value serves
+// only the very same inputs and every result is the single-point one.
+struct gmf_site_entry {
+    std::uint64_t latitude_bits;
+    std::uint64_t longitude_bits;
+    std::uint64_t time_bits;
+    bool has_time;
+    gmf_site site;
+    fraction_pair fractions;
+};
+
+// Sites kept at once: a handful observed together.
+constexpr int GMF_SITE_ENTRIES = 8;
+
+struct gmf_batch {
+    input_series mjd, elevation, latitude, longitude, height;
+    mapping_outputs out;
+};
+
+void gmf_range(const gmf_batch& b, std::size_t begin, std::size_t end) {
+    gmf_site_entry sites[GMF_SITE_ENTRIES];
+    int sites_used = 0;
+    int next_replaced = 0;
+    int last_site = 0;
+    std::uint64_t season_time_bits = 0;
+    bool has_season = false;
+    empirical_season season{0.0, 0.0};
+    const bool derivatives = wants_derivatives(b.out);
+
+    for (std::size_t k = begin; k < end; ++k) {
+        const double t = value_at(b.mjd, k);
+        const double lat = value_at(b.latitude, k);
+        const double lon = value_at(b.longitude, k);
+        const std::uint64_t lat_bits = bits_of(lat);
+        const std::uint64_t lon_bits = bits_of(lon);
+
+        int found = -1;
+        if (sites_used > 0 && sites[last_site].latitude_bits == lat_bits &&
+            sites[last_site].longitude_bits == lon_bits) {
+            found = last_site;
+        } else {
+            for (int i = 0; i < sites_used; ++i) {
+                if (sites[i].latitude_bits == lat_bits && sites[i].longitude_bits == lon_bits) {
+                    found = i;
+                    break;
+                }
+            }
+        }
+        if (found < 0) {
+            if (sites_used < GMF_SITE_ENTRIES) {
+                found = sites_used++;
+            } else {
+                found = next_replaced;
+                next_replaced = (next_replaced + 1) % GMF_SITE_ENTRIES;
+            }
+            gmf_site_entry& fresh = sites[found];
+            fresh.latitude_bits = lat_bits;
+            fresh.longitude_bits = lon_bits;
+            fresh.has_time = false;
+            fresh.site = gmf_site_at(lat, lon);
+        }
+        last_site = found;
+        gmf_site_entry& entry = sites[found];
+
+        const std::uint64_t t_bits = bits_of(t);
+        if (!entry.has_time || entry.time_bits != t_bits) {
+            if (!has_season || season_time_bits != t_bits) {
+                season = empirical_season_at(t);
+                season_time_bits = t_bits;
+                has_season = true;
+            }
+            entry.fractions = gmf_fractions(entry.site, season);
+            entry.time_bits = t_bits;
+            entry.has_time = true;
+        }
+
+        const double e = value_at(b.elevation, k);
+        const double h = value_at(b.height, k);
+        if (derivatives) {
+            store(b.out, k, km_height_derivatives(entry.fractions, sine(e), cosine(e), true, h));
+        } else {
+            const mapping_result r = km_height_results(entry.fractions, sine(e), true, h);
+            store(b.out, k, r.hydrostatic, r.wet);
+        }
+    }
+}
+
+}  // namespace
+
+bool gmf(std::size_t count, input_series mjd, input_series elevation, input_series latitude,
+         input_series longitude, input_series height, const mapping_outputs& out,
+         const batch_options& options) {
+    const gmf_batch b{mjd, elevation, latitude, longitude, height, out};
+    return run_batch(count, options,
+                     [&b](std::size_t begin, std::size_t end) { gmf_range(b, begin, end); });
+}
+
+namespace detail {
+
+bool gmf_in_chunks(std::size_t count, input_series mjd, input_series elevation,
+                   input_series latitude, input_series longitude, input_series height,
+                   const mapping_outputs& out, unsigned threads, std::size_t chunk_points) {
+    const gmf_batch b{mjd, elevation, latitude, longitude, height, out};
+    return run_in_chunks(count, threads, chunk_points,
+                         [&b](std::size_t begin, std::size_t end) { gmf_range(b, begin, end); });
+}
+
+}  // namespace detail
+
+}  // namespace slantfac

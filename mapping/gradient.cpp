@@ -1,0 +1,105 @@
+#include <slantfac/gradient.hpp>
+
+#include "batch/batch_runner.hpp"
+#include "mapping/batch_io.hpp"
+#include "mapping/elementary.hpp"
+
+namespace slantfac {
+
+using namespace detail;
+
+namespace {
+
+// m_g = 1 / (sin e tan e + C) and its elevation derivative
+// -(cos e tan e + sin e / cos^2 e) / (sin e tan e + C)^2, with tan e
+// formed as sin e / cos e from the one sine and cosine of the elevation.
+struct gradient_terms {
+    double mapping;
+    double derivative;
+};
+
+inline gradient_terms gradient_terms_at(double elevation, double c, bool want_derivative) {
+    const double s = sine(elevation);
+    const double co = cosine(elevation);
+    const double tangent = s / co;
+    const double denominator = s * tangent + c;
+    gradient_terms g{1.0 / denominator, 0.0};
+    if (want_derivative) {
+        g.derivative = -(co * tangent + s / (co * co)) / (denominator * denominator);
+    }
+    return g;
+}
+
+inline gradient_result gradient_at(double azimuth, double elevation, double c) {
+    const gradient_terms g = gradient_terms_at(elevation, c, true);
+    return {g.mapping, g.mapping * cosine(azimuth), g.mapping * sine(azimuth), g.derivative};
+}
+
+}  // namespace
+
+double gradient_mapping(double elevation, double c) {
+    return gradient_terms_at(elevation, c, false).mapping;
+}
+
+gradient_result gradient(double azimuth, double elevation, double c) {
+    return gradient_at(azimuth, elevation, c);
+}
+
+namespace {
+
+struct gradient_batch {
+    input_series azimuth, elevation;
+    double c;
+    gradient_outputs out;
+};
+
+void gradient_range(const gradient_batch& b, std::size_t begin, std::size_t end) {
+    const bool wants_azimuth = b.out.north != nullptr || b.out.east != nullptr;
+    const bool wants_derivative = b.out.derivative != nullptr;
+    for (std::size_t k = begin; k < end; ++k) {
+        const gradient_terms g =
+            gradient_terms_at(value_at(b.elevation, k), b.c, wants_derivative);
+        if (b.out.mapping != nullptr) {
+            b.out.mapping[k] = g.mapping;
+        }
+        if (wants_derivative) {
+            b.out.derivative[k] = g.derivative;
+        }
+        if (wants_azimuth) {
+            const double a = value_at(b.azimuth, k);
+            if (b.out.north != nullptr) {
+                b.out.north[k] = g.mapping * cosine(a);
+            }
+            if (b.out.east != nullptr) {
+                b.out.east[k] = g.mapping * sine(a);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+bool gradient(std::size_t count, input_series azimuth, input_series elevation, double c,
+              const gradient_outputs& out, const batch_options& options) {
+    const gradient_batch b{azimuth, elevation, c, out};
+    return run_batch(count, options, [&b](std::size_t begin, std::size_t end) {
+        gradient_range(b, begin, end);
+    });
+}
+
+namespace detail {
+
+// The gradient batch in chunks of chunk_points on exactly `threads`
+// threads (for tests of the chunking).
+bool gradient_in_chunks(std::size_t count, input_series azimuth, input_series elevation,
+                        double c, const gradient_outputs& out, unsigned threads,
+                        std::size_t chunk_points) {
+    const gradient_batch b{azimuth, elevation, c, out};
+    return run_in_chunks(count, threads, chunk_points, [&b](std::size_t begin, std::size_t end) {
+        gradient_range(b, begin, end);
+    });
+}
+
+}  // namespace detail
+
+}  // namespace slantfac

@@ -1,0 +1,112 @@
+#include <slantfac/vienna.hpp>
+
+#include <cstdint>
+
+#include "batch/batch_runner.hpp"
+#include "mapping/batch_io.hpp"
+#include "mapping/mapping_internal.hpp"
+#include "mapping/vmf1_internal.hpp"
+
+namespace slantfac {
+
+using namespace detail;
+
+namespace {
+
+fraction_pair vmf1_point_fractions(double mjd, double latitude, double ah, double aw) {
+    return vmf1_fractions(empirical_season_at(mjd), empirical_latitude_of(latitude), ah, aw);
+}
+
+}  // namespace
+
+mapping_result vmf1(double mjd, double elevation, double latitude, double ah, double aw) {
+    return km_height_results(vmf1_point_fractions(mjd, latitude, ah, aw), sine(elevation), false,
+                             0.0);
+}
+
+mapping_result vmf1_ht(double mjd, double elevation, double latitude, double height, double ah,
+                       double aw) {
+    return km_height_results(vmf1_point_fractions(mjd, latitude, ah, aw), sine(elevation), true,
+                             height);
+}
+
+mapping_derivatives vmf1_derivatives(double mjd, double elevation, double latitude, double ah,
+                                     double aw) {
+    return km_height_derivatives(vmf1_point_fractions(mjd, latitude, ah, aw), sine(elevation),
+                                 cosine(elevation), false, 0.0);
+}
+
+mapping_derivatives vmf1_ht_derivatives(double mjd, double elevation, double latitude,
+                                        double height, double ah, double aw) {
+    return km_height_derivatives(vmf1_point_fractions(mjd, latitude, ah, aw), sine(elevation),
+                                 cosine(elevation), true, height);
+}
+
+namespace {
+
+struct vmf1_batch {
+    input_series mjd, elevation, latitude, height, ah, aw;
+    mapping_outputs out;
+};
+
+// The batch keeps the season of the last epoch and the latitude terms of
+// the last latitude (keyed by bit pattern): in data ordered by epoch, both
+// repeat from point to point.
+void vmf1_range(const vmf1_batch& b, std::size_t begin, std::size_t end) {
+    const bool has_height = b.height.data != nullptr;
+    const bool derivatives = wants_derivatives(b.out);
+    std::uint64_t season_time_bits = 0;
+    bool has_season = false;
+    empirical_season season{0.0, 0.0};
+    std::uint64_t latitude_bits = 0;
+    bool has_latitude = false;
+    empirical_latitude latitude_terms{false, 0.0};
+
+    for (std::size_t k = begin; k < end; ++k) {
+        const double t = value_at(b.mjd, k);
+        const std::uint64_t t_bits = bits_of(t);
+        if (!has_season || season_time_bits != t_bits) {
+            season = empirical_season_at(t);
+            season_time_bits = t_bits;
+            has_season = true;
+        }
+        const double lat = value_at(b.latitude, k);
+        const std::uint64_t lat_bits = bits_of(lat);
+        if (!has_latitude || latitude_bits != lat_bits) {
+            latitude_terms = empirical_latitude_of(lat);
+            latitude_bits = lat_bits;
+            has_latitude = true;
+        }
+        const fraction_pair f =
+            vmf1_fractions(season, latitude_terms, value_at(b.ah, k), value_at(b.aw, k));
+        const double e = value_at(b.elevation, k);
+        const double h = has_height ? value_at(b.height, k) : 0.0;
+        if (derivatives) {
+            store(b.out, k, km_height_derivatives(f, sine(e), cosine(e), has_height, h));
+        } else {
+            const mapping_result r = km_height_results(f, sine(e), has_height, h);
+            store(b.out, k, r.hydrostatic, r.wet);
+        }
+    }
+}
+
+}  // namespace
+
+bool vmf1(std::size_t count, input_series mjd, input_series elevation, input_series latitude,
+          input_series height, input_series ah, input_series aw, const mapping_outputs& out,
+          const batch_options& options) {
+    const vmf1_batch b{mjd, elevation, latitude, height, ah, aw, out};
+    return run_batch(count, options,
+                     [&b](std::size_t begin, std::size_t end) { vmf1_range(b, begin, end); });
+}
+
+bool detail::vmf1_in_chunks(std::size_t count, input_series mjd, input_series elevation,
+                            input_series latitude, input_series height, input_series ah,
+                            input_series aw, const mapping_outputs& out, unsigned threads,
+                            std::size_t chunk_points) {
+    const vmf1_batch b{mjd, elevation, latitude, height, ah, aw, out};
+    return run_in_chunks(count, threads, chunk_points,
+                         [&b](std::size_t begin, std::size_t end) { vmf1_range(b, begin, end); });
+}
+
+}  // namespace slantfac
