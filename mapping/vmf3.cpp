@@ -1,0 +1,188 @@
+#include <slantfac/vienna.hpp>
+
+#include <cstdint>
+#include <limits>
+
+#include "batch/batch_runner.hpp"
+#include "mapping/mapping_internal.hpp"
+#include "mapping/vmf3_internal.hpp"
+
+namespace slantfac {
+
+using namespace detail;
+
+namespace {
+
+template <bool WithHeight, bool WithDerivatives>
+mapping_derivatives vmf3_single(double mjd, double elevation, double latitude, double longitude,
+                                double height, double ah, double aw) {
+    const vmf3_bc k = vmf3_bc_at(vmf3_site_at(latitude, longitude), vmf3_season_at(mjd));
+    return vmf3_point<WithHeight, WithDerivatives>(k, elevation, height, ah, aw);
+}
+
+mapping_result values(const mapping_derivatives& d) { return {d.hydrostatic, d.wet}; }
+
+}  // namespace
+
+mapping_result vmf3(double mjd, double elevation, double latitude, double longitude, double ah,
+                    double aw) {
+    return values(vmf3_single<false, false>(mjd, elevation, latitude, longitude, 0.0, ah, aw));
+}
+
+mapping_result vmf3_ht(double mjd, double elevation, double latitude, double longitude,
+                       double height, double ah, double aw) {
+    return values(vmf3_single<true, false>(mjd, elevation, latitude, longitude, height, ah, aw));
+}
+
+mapping_derivatives vmf3_derivatives(double mjd, double elevation, double latitude,
+                                     double longitude, double ah, double aw) {
+    return vmf3_single<false, true>(mjd, elevation, latitude, longitude, 0.0, ah, aw);
+}
+
+mapping_derivatives vmf3_ht_derivatives(double mjd, double elevation, double latitude,
+                                        double longitude, double height, double ah, double aw) {
+    return vmf3_single<true, true>(mjd, elevation, latitude, longitude, height, ah, aw);
+}
+
+namespace {
+
+// What the batch keeps for one site (latitude and longitude): its 20
+// seasonal parameters, and b and c at the last epoch seen there. Keys are
+// bit patterns, so a kept value serves only the very same inputs and every
+// result is the one the single-point functions give.
+struct vmf3_site_entry {
+    std::uint64_t latitude_bits;
+    std::uint64_t longitude_bits;
+    std::uint64_t time_bits;
+    bool has_time;
+    vmf3_site site;
+    vmf3_bc bc;
+};
+
+// Sites kept at once: a handful observed together. A site the cache misses
+// costs the synthesis the single-point form does anyway, and the look-up
+// beside it is small, so unlike the Niell batch no bypass is needed for
+// random points.
+constexpr int VMF3_SITE_ENTRIES = 8;
+
+struct vmf3_batch_points {
+    input_series mjd, elevation, latitude, longitude, height, ah, aw;
+    mapping_outputs out;
+};
+
+inline double at(const input_series& s, std::size_t k) { return s.data[k * s.stride]; }
+
+template <bool WithHeight, bool WithDerivatives>
+void vmf3_range(const vmf3_batch_points& p, std::size_t begin, std::size_t end) {
+    vmf3_site_entry sites[VMF3_SITE_ENTRIES];
+    int sites_used = 0;
+    int next_replaced = 0;
+    int last_site = 0;
+    // The seasonal factors of the last epoch: in data ordered by time,
+    // points in a row share their epoch.
+    std::uint64_t season_time_bits = 0;
+    bool has_season = false;
+    vmf3_season season{};
+
+    for (std::size_t k = begin; k < end; ++k) {
+        const double lat = at(p.latitude, k);
+        const double lon = at(p.longitude, k);
+        const std::uint64_t lat_bits = bits_of(lat);
+        const std::uint64_t lon_bits = bits_of(lon);
+        int found = -1;
+        if (sites_used > 0 && sites[last_site].latitude_bits == lat_bits &&
+            sites[last_site].longitude_bits == lon_bits) {
+            found = last_site;
+        } else {
+            for (int i = 0; i < sites_used; ++i) {
+                if (sites[i].latitude_bits == lat_bits && sites[i].longitude_bits == lon_bits) {
+                    found = i;
+                    break;
+                }
+            }
+        }
+        if (found < 0) {
+            if (sites_used < VMF3_SITE_ENTRIES) {
+                found = sites_used++;
+            } else {
+                found = next_replaced;
+                next_replaced = (next_replaced + 1) % VMF3_SITE_ENTRIES;
+            }
+            vmf3_site_entry& fresh = sites[found];
+            fresh.latitude_bits = lat_bits;
+            fresh.longitude_bits = lon_bits;
+            fresh.has_time = false;
+            fresh.site = vmf3_site_at(lat, lon);
+        }
+        last_site = found;
+        vmf3_site_entry& entry = sites[found];
+
+        const double t = at(p.mjd, k);
+        const std::uint64_t t_bits = bits_of(t);
+        if (!entry.has_time || entry.time_bits != t_bits) {
+            if (!has_season || season_time_bits != t_bits) {
+                season = vmf3_season_at(t);
+                season_time_bits = t_bits;
+                has_season = true;
+            }
+            entry.bc = vmf3_bc_at(entry.site, season);
+            entry.time_bits = t_bits;
+            entry.has_time = true;
+        }
+
+        const double height = WithHeight ? at(p.height, k) : 0.0;
+        const mapping_derivatives r = vmf3_point<WithHeight, WithDerivatives>(
+            entry.bc, at(p.elevation, k), height, at(p.ah, k), at(p.aw, k));
+        if (p.out.hydrostatic != nullptr) {
+            p.out.hydrostatic[k] = r.hydrostatic;
+        }
+        if (p.out.wet != nullptr) {
+            p.out.wet[k] = r.wet;
+        }
+        if constexpr (WithDerivatives) {
+            if (p.out.hydrostatic_derivative != nullptr) {
+                p.out.hydrostatic_derivative[k] = r.hydrostatic_derivative;
+            }
+            if (p.out.wet_derivative != nullptr) {
+                p.out.wet_derivative[k] = r.wet_derivative;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void detail::vmf3_batch_range(std::size_t begin, std::size_t end, input_series mjd,
+                              input_series elevation, input_series latitude,
+                              input_series longitude, input_series height, input_series ah,
+                              input_series aw, const mapping_outputs& out) {
+    // A series not given reads NaN for every point.
+    static const double not_given = std::numeric_limits<double>::quiet_NaN();
+    const auto given = [](input_series s) { return s.data != nullptr ? s : repeated(not_given); };
+    const vmf3_batch_points p{given(mjd),       given(elevation), given(latitude), given(longitude),
+                              height,           given(ah),        given(aw),       out};
+    const bool with_height = height.data != nullptr;
+    const bool with_derivatives =
+        out.hydrostatic_derivative != nullptr || out.wet_derivative != nullptr;
+    if (with_height) {
+        with_derivatives ? vmf3_range<true, true>(p, begin, end)
+                         : vmf3_range<true, false>(p, begin, end);
+    } else {
+        with_derivatives ? vmf3_range<false, true>(p, begin, end)
+                         : vmf3_range<false, false>(p, begin, end);
+    }
+}
+
+bool vmf3(std::size_t count, input_series mjd, input_series elevation, input_series latitude,
+          input_series longitude, input_series height, input_series ah, input_series aw,
+          const mapping_outputs& out, const batch_options& options) {
+    if (out.hydrostatic == nullptr && out.wet == nullptr && out.hydrostatic_derivative == nullptr &&
+        out.wet_derivative == nullptr) {
+        return true;
+    }
+    return run_batch(count, options, [&](std::size_t begin, std::size_t end) {
+        vmf3_batch_range(begin, end, mjd, elevation, latitude, longitude, height, ah, aw, out);
+    });
+}
+
+}  // namespace slantfac

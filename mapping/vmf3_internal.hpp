@@ -1,0 +1,144 @@
+// The arithmetic of VMF3 (Landskron and Boehm 2018) that the single-point
+// functions and the batch share, in the order of TU Wien's vmf3.m and
+// vmf3_ht.m (2016): per site the 20 seasonal parameters of b and c from the
+// degree-12 spherical harmonics, per epoch the annual and semi-annual
+// factors of the day of year, and per point the continued fractions and
+// Niell's height correction. Not installed: the public interface is
+// <slantfac/vienna.hpp>.
+#ifndef SLANTFAC_MAPPING_VMF3_INTERNAL_HPP
+#define SLANTFAC_MAPPING_VMF3_INTERNAL_HPP
+
+#include <slantfac/mapping.hpp>
+#include <slantfac/mapping_result.hpp>
+#include <slantfac/batch.hpp>
+
+#include <cstddef>
+
+#include "mapping/elementary.hpp"
+#include "mapping/fraction.hpp"
+#include "mapping/spherical_harmonics.hpp"
+#include "mapping/vmf3_coefficients.hpp"
+#include "mapping/vmf3_day_of_year.hpp"
+
+namespace slantfac::detail {
+
+// pi as TU Wien's code has it (MATLAB's pi): the double nearest to pi.
+inline constexpr double VMF3_PI = 3.141592653589793;
+// The period of the seasonal terms (days).
+inline constexpr double VMF3_YEAR_DAYS = 365.25;
+
+static_assert(VMF3_DEGREE == 12 && VMF3_TERMS == harmonic_terms(VMF3_DEGREE),
+              "the tables hold the terms of degree and order 0 to 12, in harmonic order");
+
+// The 20 seasonal parameters of a site (parameter 5 x quantity + part, see
+// vmf3_coefficients.hpp): each the synthesis over the 91 terms, in term
+// order, of anm V_nm + bnm W_nm. They depend on latitude and longitude
+// (degrees) alone.
+struct vmf3_site {
+    double parameter[VMF3_PARAMETERS];
+};
+
+inline vmf3_site vmf3_site_at(double latitude, double longitude) {
+    const unit_vector direction =
+        unit_vector_of(latitude * RADIANS_PER_DEGREE, longitude * RADIANS_PER_DEGREE);
+    const spherical_harmonics<VMF3_DEGREE> harmonics = harmonics_at<VMF3_DEGREE>(direction);
+    vmf3_site site;
+    for (int p = 0; p < VMF3_PARAMETERS; ++p) {
+        site.parameter[p] = synthesis(harmonics, &VMF3_ANM[0][p], &VMF3_BNM[0][p],
+                                      static_cast<std::size_t>(VMF3_PARAMETERS));
+    }
+    return site;
+}
+
+// The seasonal factors of an epoch: cos w, sin w, cos 2w and sin 2w with w
+// = 2 pi doy / 365.25. TU Wien forms the arguments as doy/365.25*2*pi and
+// doy/365.25*4*pi, i.e. ((doy / 365.25) x 2) x pi and ((doy / 365.25) x 4)
+// x pi. Multiplying by 2 or 4 is exact and commutes with the rounding of
+// the product with pi (no overflow or underflow is possible for a day of
+// year), so the second argument is exactly twice the first, and both equal
+// (doy / 365.25) x 2pi as well.
+struct vmf3_season {
+    double cos_annual;
+    double sin_annual;
+    double cos_semiannual;
+    double sin_semiannual;
+};
+
+inline vmf3_season vmf3_season_at(double mjd) {
+    const double year_fraction = vmf3_day_of_year(mjd) / VMF3_YEAR_DAYS;
+    const double annual = year_fraction * 2.0 * VMF3_PI;
+    const double semiannual = year_fraction * 4.0 * VMF3_PI;
+    return {cosine(annual), sine(annual), cosine(semiannual), sine(semiannual)};
+}
+
+// b and c of the hydrostatic and the wet fraction at a site and epoch.
+struct vmf3_bc {
+    double bh;
+    double bw;
+    double ch;
+    double cw;
+};
+
+// X = A0 + A1 cos w + B1 sin w + A2 cos 2w + B2 sin 2w, summed left to right.
+inline double vmf3_seasonal_value(const vmf3_site& site, int quantity, const vmf3_season& s) {
+    const double* k = &site.parameter[VMF3_PARTS * quantity];
+    return k[VMF3_A0] + k[VMF3_A1] * s.cos_annual + k[VMF3_B1] * s.sin_annual +
+           k[VMF3_A2] * s.cos_semiannual + k[VMF3_B2] * s.sin_semiannual;
+}
+
+inline vmf3_bc vmf3_bc_at(const vmf3_site& site, const vmf3_season& season) {
+    return {vmf3_seasonal_value(site, VMF3_BH, season), vmf3_seasonal_value(site, VMF3_BW, season),
+            vmf3_seasonal_value(site, VMF3_CH, season), vmf3_seasonal_value(site, VMF3_CW, season)};
+}
+
+// One point, its b and c known: the hydrostatic fraction m(ah, bh, ch) and
+// the wet m(aw, bw, cw) at s = sin(elevation), with Niell's height
+// correction (1/s - m(A_HT, B_HT, C_HT)) h / 1000 at the ellipsoidal
+// height h (metres) when WithHeight (vmf3_ht), and with the derivatives
+// d/de = (d/ds) cos(elevation) when WithDerivatives (else they are 0 and not
+// computed). The values are the same bits with and without derivatives.
+// The height term is (slope x h) / 1000, as the Niell functions of this
+// library form it.
+template <bool WithHeight, bool WithDerivatives>
+inline mapping_derivatives vmf3_point(const vmf3_bc& k, double elevation, double height,
+                                      double ah, double aw) {
+    const double s = sine(elevation);
+    const prepared_fraction hydrostatic = prepare_fraction(ah, k.bh, k.ch);
+    const prepared_fraction wet = prepare_fraction(aw, k.bw, k.cw);
+    mapping_derivatives result{};
+    if constexpr (WithDerivatives) {
+        const double c = cosine(elevation);
+        const fraction_with_slope h = evaluate_fraction_with_slope(hydrostatic, s);
+        const fraction_with_slope w = evaluate_fraction_with_slope(wet, s);
+        result.hydrostatic = h.value;
+        result.hydrostatic_derivative = h.per_sine * c;
+        result.wet = w.value;
+        result.wet_derivative = w.per_sine * c;
+        if constexpr (WithHeight) {
+            const height_correction_with_slope correction = height_correction_with_derivative(s, c);
+            result.hydrostatic += (correction.per_km * height) / METRES_PER_KILOMETRE;
+            result.hydrostatic_derivative +=
+                (correction.per_km_per_radian * height) / METRES_PER_KILOMETRE;
+        }
+    } else {
+        result.hydrostatic = evaluate_fraction(hydrostatic, s);
+        result.wet = evaluate_fraction(wet, s);
+        if constexpr (WithHeight) {
+            result.hydrostatic += (height_correction_per_km(s) * height) / METRES_PER_KILOMETRE;
+        }
+    }
+    return result;
+}
+
+// The points begin to end - 1 of a VMF3 batch (the arguments as the public
+// batch takes them; a null height.data selects the form without height
+// correction, a null output is not written), on the calling thread with
+// caches of its own that start empty. The public batch runs it over chunks.
+void vmf3_batch_range(std::size_t begin, std::size_t end, input_series mjd,
+                      input_series elevation, input_series latitude, input_series longitude,
+                      input_series height, input_series ah, input_series aw,
+                      const mapping_outputs& out);
+
+}  // namespace slantfac::detail
+
+#endif  // SLANTFAC_MAPPING_VMF3_INTERNAL_HPP
