@@ -180,9 +180,10 @@ inline batch_arguments check_batch_arguments(const function_rules& rules, int nl
             fail(rules, "nargin", "%s inputs (%s) are needed; %d were given.",
                  detail::count_word(rules.required), names, nrhs);
         } else {
-            fail(rules, "nargin", "%s to %s inputs (%s) are needed; %d were given.",
-                 detail::count_word(rules.required), detail::count_word(rules.argument_count),
-                 names, nrhs);
+            fail(rules, "nargin", "%s %s %s inputs (%s) are needed; %d were given.",
+                 detail::count_word(rules.required),
+                 rules.argument_count == rules.required + 1 ? "or" : "to",
+                 detail::count_word(rules.argument_count), names, nrhs);
         }
         return in;
     }
