@@ -222,7 +222,8 @@ def main(host, core_program, batch_module, *modules):
                         for k, row in enumerate(group):
                             results = dict(zip(EXPECTED, (got[s][k] for s in range(4))))
                             if gradient:
-                                results = {"delay": got[1][k] * row["north"] + got[2][k] * row["east"],
+                                # The slant delay (m) of the gradients G_N, G_E (mm).
+                                results = {"delay": (got[1][k] * row["north"] + got[2][k] * row["east"]) / 1000,
                                            "mapping": got[0][k], "derivative": got[3][k]}
                             for column, value in results.items():
                                 want = row.get(column, math.nan)
