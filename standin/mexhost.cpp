@@ -36,6 +36,8 @@
 //             since the module was loaded that still exist (the host
 //             waits up to a second for ending threads to be gone). Calls
 //             after it are bad calls.
+// At the end of the input the host unloads the module in the same way,
+// silently, as MATLAB does when it exits.
 // The exit status is 0, or 2 when a line was a bad call or the module
 // could not be used.
 #ifdef _WIN32
@@ -153,20 +155,29 @@ void print_threads(const std::vector<unsigned long>& before) {
     std::printf("threads count=%zu ids=%s\n", started.size(), ids.empty() ? "none" : ids.c_str());
 }
 
-// `clear mex`: the module's exit function, then the unload; then the
-// threads started since the module was loaded that are left.
-void unload(const std::vector<unsigned long>& before) {
+// What MATLAB does at `clear mex` and when it exits: the module's exit
+// function, then the unload. Says whether there was an exit function.
+bool unload_module() {
     const standin_exit_function exit_function = standin_take_exit_function();
     if (exit_function != nullptr) {
         exit_function();
     }
+    if (loaded_module != nullptr) {
 #ifdef _WIN32
-    FreeLibrary(loaded_module);
+        FreeLibrary(loaded_module);
 #else
-    dlclose(loaded_module);
+        dlclose(loaded_module);
 #endif
+    }
     loaded_module = nullptr;
     module_unloaded = true;
+    return exit_function != nullptr;
+}
+
+// `clear mex`: the unload, then the threads started since the module was
+// loaded that are left.
+void unload(const std::vector<unsigned long>& before) {
+    const bool had_exit_function = unload_module();
     // A thread that has been joined may still be listed for a moment while
     // the system removes it.
     std::size_t left = threads_since(before).size();
@@ -175,7 +186,7 @@ void unload(const std::vector<unsigned long>& before) {
         left = threads_since(before).size();
     }
     std::printf("unloaded exit-function=%s threads-left=%zu\n",
-                exit_function != nullptr ? "called" : "none", left);
+                had_exit_function ? "called" : "none", left);
 }
 
 // Reads one dimension, a decimal number that fits in a size_t.
@@ -385,6 +396,11 @@ int main(int argc, char** argv) {
             standin_destroy_array(array);
         }
         std::fflush(stdout);
+    }
+    // The end of the calls: the module is unloaded as MATLAB unloads it when
+    // it exits, so that no thread of the module outlives it.
+    if (!module_unloaded) {
+        unload_module();
     }
     return status;
 }
