@@ -15,9 +15,15 @@
 // points with the default thread count against one thread; and, with the
 // size threshold bypassed, the thread counts near the threshold at which
 // threads start to pay.
+//
+// The family side by side: the Niell, GMF, VMF1 (with height) and gradient
+// batches over input series, on 10^6 observation-shaped points (as above,
+// with longitudes and a coefficients per site) and 10^6 random points, on
+// one thread and on all, with and without the elevation derivatives.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <numeric>
@@ -25,7 +31,10 @@
 #include <thread>
 #include <vector>
 
+#include <slantfac/gmf.hpp>
+#include <slantfac/gradient.hpp>
 #include <slantfac/mapping.hpp>
+#include <slantfac/vienna.hpp>
 #include "literal_mapping.hpp"
 #include "mapping/mapping_internal.hpp"
 
@@ -285,6 +294,136 @@ void near_the_threshold(benchmark::internal::Benchmark* b) {
     b->ArgNames({"points", "threads"})->UseRealTime()->Unit(benchmark::kMicrosecond);
 }
 
+// ---------------------------------------------------------------- the family
+
+struct family_series {
+    std::vector<double> time, elevation, azimuth, latitude, longitude, height, ah, aw;
+    std::size_t size() const { return time.size(); }
+};
+
+constexpr std::size_t FAMILY_POINTS = 1000000;
+
+// Observation-shaped: 30 s epochs, 5 sites of 8 points each per epoch, the
+// a coefficients of a site changing every 6 hours as the VMF files do.
+family_series make_family_observations() {
+    family_series made;
+    const double latitudes[] = {49.145, -42.805, 35.0, 67.9, -25.9};
+    const double longitudes[] = {12.88, 147.44, 250.0, 21.06, 27.69};
+    const double heights[] = {666.0, 41.0, 1200.0, 300.0, 1400.0};
+    std::mt19937_64 rng(46);
+    std::uniform_real_distribution<double> elevation(3.0 * DEG, 90.0 * DEG);
+    std::uniform_real_distribution<double> azimuth(0.0, 360.0 * DEG);
+    for (std::size_t epoch = 0; made.size() < FAMILY_POINTS; ++epoch) {
+        const double t = 60310.0 + static_cast<double>(epoch) * 30.0 / 86400.0;
+        const double six_hours = std::floor(static_cast<double>(epoch) / 720.0);
+        for (int site = 0; site < 5; ++site) {
+            for (int satellite = 0; satellite < 8 && made.size() < FAMILY_POINTS; ++satellite) {
+                made.time.push_back(t);
+                made.elevation.push_back(elevation(rng));
+                made.azimuth.push_back(azimuth(rng));
+                made.latitude.push_back(latitudes[site]);
+                made.longitude.push_back(longitudes[site]);
+                made.height.push_back(heights[site]);
+                made.ah.push_back(0.00120 + 1e-6 * site + 1e-8 * six_hours);
+                made.aw.push_back(0.00050 + 1e-6 * site + 1e-8 * six_hours);
+            }
+        }
+    }
+    return made;
+}
+
+family_series make_family_random() {
+    family_series made;
+    std::mt19937_64 rng(47);
+    std::uniform_real_distribution<double> time(44239.0, 62502.0);
+    std::uniform_real_distribution<double> elevation(3.0 * DEG, 90.0 * DEG);
+    std::uniform_real_distribution<double> azimuth(0.0, 360.0 * DEG);
+    std::uniform_real_distribution<double> latitude(-90.0, 90.0);
+    std::uniform_real_distribution<double> longitude(-180.0, 180.0);
+    std::uniform_real_distribution<double> height(-100.0, 5000.0);
+    std::uniform_real_distribution<double> a(0.001, 0.002);
+    for (std::size_t k = 0; k < FAMILY_POINTS; ++k) {
+        made.time.push_back(time(rng));
+        made.elevation.push_back(elevation(rng));
+        made.azimuth.push_back(azimuth(rng));
+        made.latitude.push_back(latitude(rng));
+        made.longitude.push_back(longitude(rng));
+        made.height.push_back(height(rng));
+        made.ah.push_back(a(rng));
+        made.aw.push_back(a(rng) / 2.0);
+    }
+    return made;
+}
+
+const family_series& family_points_of(shape s) {
+    if (s == shape::observations) {
+        static const family_series observations = make_family_observations();
+        return observations;
+    }
+    static const family_series random = make_family_random();
+    return random;
+}
+
+enum class model { niell, gmf, vmf1, gradient };
+
+// Arguments: threads (0: all), derivatives (0 or 1).
+template <model Model, shape Shape>
+void BM_family(benchmark::State& state) {
+    using slantfac::contiguous;
+    const family_series& in = family_points_of(Shape);
+    const std::size_t count = in.size();
+    slantfac::batch_options options;
+    options.threads = static_cast<unsigned>(state.range(0));
+    const bool derivatives = state.range(1) != 0;
+    static std::vector<double> out[4] = {
+        std::vector<double>(FAMILY_POINTS), std::vector<double>(FAMILY_POINTS),
+        std::vector<double>(FAMILY_POINTS), std::vector<double>(FAMILY_POINTS)};
+    slantfac::mapping_outputs outputs{out[0].data(), out[1].data(), nullptr, nullptr};
+    if (derivatives) {
+        outputs.hydrostatic_derivative = out[2].data();
+        outputs.wet_derivative = out[3].data();
+    }
+    for (auto _ : state) {
+        switch (Model) {
+            case model::niell:
+                slantfac::niell(count, contiguous(in.time.data()), contiguous(in.elevation.data()),
+                                contiguous(in.latitude.data()), contiguous(in.height.data()),
+                                outputs, options);
+                break;
+            case model::gmf:
+                slantfac::gmf(count, contiguous(in.time.data()), contiguous(in.elevation.data()),
+                              contiguous(in.latitude.data()), contiguous(in.longitude.data()),
+                              contiguous(in.height.data()), outputs, options);
+                break;
+            case model::vmf1:
+                slantfac::vmf1(count, contiguous(in.time.data()), contiguous(in.elevation.data()),
+                               contiguous(in.latitude.data()), contiguous(in.height.data()),
+                               contiguous(in.ah.data()), contiguous(in.aw.data()), outputs,
+                               options);
+                break;
+            case model::gradient:
+                slantfac::gradient(count, contiguous(in.azimuth.data()),
+                                   contiguous(in.elevation.data()), slantfac::CHEN_HERRING_C,
+                                   {out[0].data(), out[1].data(), out[2].data(),
+                                    derivatives ? out[3].data() : nullptr},
+                                   options);
+                break;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(count));
+}
+
+void family_arguments(benchmark::internal::Benchmark* b) {
+    for (std::int64_t derivatives : {0, 1}) {
+        for (std::int64_t threads : {1, 0}) {
+            b->Args({threads, derivatives});
+        }
+    }
+    b->ArgNames({"threads", "derivatives"})->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+
 }  // namespace
 
 BENCHMARK(BM_evaluate_mapping)->Unit(benchmark::kMillisecond);
@@ -295,5 +434,13 @@ BENCHMARK_TEMPLATE(BM_batch, shape::shuffled)->Apply(thread_counts);
 BENCHMARK_TEMPLATE(BM_batch, shape::random)->Apply(thread_counts);
 BENCHMARK_TEMPLATE(BM_batch, shape::observations)->Apply(small_batches);
 BENCHMARK(BM_batch_forced_threads)->Apply(near_the_threshold);
+BENCHMARK_TEMPLATE(BM_family, model::niell, shape::observations)->Apply(family_arguments);
+BENCHMARK_TEMPLATE(BM_family, model::gmf, shape::observations)->Apply(family_arguments);
+BENCHMARK_TEMPLATE(BM_family, model::vmf1, shape::observations)->Apply(family_arguments);
+BENCHMARK_TEMPLATE(BM_family, model::gradient, shape::observations)->Apply(family_arguments);
+BENCHMARK_TEMPLATE(BM_family, model::niell, shape::random)->Apply(family_arguments);
+BENCHMARK_TEMPLATE(BM_family, model::gmf, shape::random)->Apply(family_arguments);
+BENCHMARK_TEMPLATE(BM_family, model::vmf1, shape::random)->Apply(family_arguments);
+BENCHMARK_TEMPLATE(BM_family, model::gradient, shape::random)->Apply(family_arguments);
 
 BENCHMARK_MAIN();

@@ -47,7 +47,8 @@ struct gmf_batch {
     mapping_outputs out;
 };
 
-void gmf_range(const gmf_batch& b, std::size_t begin, std::size_t end) {
+template <bool Derivatives>
+void gmf_range_of(const gmf_batch& b, std::size_t begin, std::size_t end) {
     gmf_site_entry sites[GMF_SITE_ENTRIES];
     int sites_used = 0;
     int next_replaced = 0;
@@ -55,7 +56,6 @@ void gmf_range(const gmf_batch& b, std::size_t begin, std::size_t end) {
     std::uint64_t season_time_bits = 0;
     bool has_season = false;
     empirical_season season{0.0, 0.0};
-    const bool derivatives = wants_derivatives(b.out);
 
     for (std::size_t k = begin; k < end; ++k) {
         const double t = value_at(b.mjd, k);
@@ -106,12 +106,21 @@ void gmf_range(const gmf_batch& b, std::size_t begin, std::size_t end) {
 
         const double e = value_at(b.elevation, k);
         const double h = value_at(b.height, k);
-        if (derivatives) {
+        if constexpr (Derivatives) {
             store(b.out, k, km_height_derivatives(entry.fractions, sine(e), cosine(e), true, h));
         } else {
             const mapping_result r = km_height_results(entry.fractions, sine(e), true, h);
             store(b.out, k, r.hydrostatic, r.wet);
         }
+    }
+}
+
+// The two instances: with the derivatives, and the plain loop.
+void gmf_range(const gmf_batch& b, std::size_t begin, std::size_t end) {
+    if (wants_derivatives(b.out)) {
+        gmf_range_of<true>(b, begin, end);
+    } else {
+        gmf_range_of<false>(b, begin, end);
     }
 }
 

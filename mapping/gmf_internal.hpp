@@ -37,10 +37,16 @@ inline gmf_site gmf_site_at(double latitude_degrees, double longitude_degrees) {
     const unit_vector u{cos_latitude * cosine(longitude), cos_latitude * sine(longitude),
                         sine(latitude)};
     const spherical_harmonics<GMF_DEGREE> h = harmonics_at<GMF_DEGREE>(u);
-    return {synthesis(h, GMF_AH_MEAN, GMF_BH_MEAN) * GMF_COEFFICIENT_UNIT,
-            synthesis(h, GMF_AH_AMP, GMF_BH_AMP) * GMF_COEFFICIENT_UNIT,
-            synthesis(h, GMF_AW_MEAN, GMF_BW_MEAN) * GMF_COEFFICIENT_UNIT,
-            synthesis(h, GMF_AW_AMP, GMF_BW_AMP) * GMF_COEFFICIENT_UNIT,
+    // The four syntheses side by side, each summed as synthesis() sums it.
+    double ah_mean = 0.0, ah_amplitude = 0.0, aw_mean = 0.0, aw_amplitude = 0.0;
+    for (int i = 0; i < GMF_TERMS; ++i) {
+        ah_mean += GMF_AH_MEAN[i] * h.v[i] + GMF_BH_MEAN[i] * h.w[i];
+        ah_amplitude += GMF_AH_AMP[i] * h.v[i] + GMF_BH_AMP[i] * h.w[i];
+        aw_mean += GMF_AW_MEAN[i] * h.v[i] + GMF_BW_MEAN[i] * h.w[i];
+        aw_amplitude += GMF_AW_AMP[i] * h.v[i] + GMF_BW_AMP[i] * h.w[i];
+    }
+    return {ah_mean * GMF_COEFFICIENT_UNIT, ah_amplitude * GMF_COEFFICIENT_UNIT,
+            aw_mean * GMF_COEFFICIENT_UNIT, aw_amplitude * GMF_COEFFICIENT_UNIT,
             empirical_latitude_of(latitude_degrees, cos_latitude)};
 }
 

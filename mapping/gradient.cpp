@@ -3,6 +3,7 @@
 #include "batch/batch_runner.hpp"
 #include "mapping/batch_io.hpp"
 #include "mapping/elementary.hpp"
+#include "mapping/gradient_internal.hpp"
 
 namespace slantfac {
 

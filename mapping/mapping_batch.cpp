@@ -41,7 +41,12 @@ constexpr std::size_t LONGEST_BYPASS_POINTS = 8192;
 
 }  // namespace
 
-void detail::evaluate_batch_range(const batch_points& p, std::size_t begin, std::size_t end) {
+namespace {
+
+// The batch over a range, with the derivatives or without them: two
+// instances, so that the loop without them is the plain one.
+template <bool Derivatives>
+void evaluate_range(const batch_points& p, std::size_t begin, std::size_t end) {
     site_entry sites[SITE_ENTRIES];
     int sites_used = 0;
     int next_replaced = 0;
@@ -54,7 +59,7 @@ void detail::evaluate_batch_range(const batch_points& p, std::size_t begin, std:
     std::size_t bypass_points = FIRST_BYPASS_POINTS;
     const mapping_outputs out{p.hydrostatic_out, p.wet_out, p.hydrostatic_derivative_out,
                               p.wet_derivative_out};
-    const bool derivatives = wants_derivatives(out);
+    constexpr bool derivatives = Derivatives;
 
     std::size_t k = begin;
     while (k < end) {
@@ -108,19 +113,19 @@ void detail::evaluate_batch_range(const batch_points& p, std::size_t begin, std:
 
             const double elevation = p.elevation[k * p.elevation_stride];
             const double sine = detail::sine(elevation);
-            if (derivatives) {
+            if constexpr (derivatives) {
                 store(out, k,
                       niell_fractions_with_derivatives(site.hydro, site.wet, sine,
                                                        detail::cosine(elevation),
                                                        p.height[k * p.height_stride]));
-                continue;
-            }
-            if (p.hydrostatic_out != nullptr) {
-                p.hydrostatic_out[k] =
-                    hydrostatic_result(site.hydro, sine, p.height[k * p.height_stride]);
-            }
-            if (p.wet_out != nullptr) {
-                p.wet_out[k] = evaluate_fraction(site.wet, sine);
+            } else {
+                if (p.hydrostatic_out != nullptr) {
+                    p.hydrostatic_out[k] =
+                        hydrostatic_result(site.hydro, sine, p.height[k * p.height_stride]);
+                }
+                if (p.wet_out != nullptr) {
+                    p.wet_out[k] = evaluate_fraction(site.wet, sine);
+                }
             }
         }
 
@@ -135,15 +140,25 @@ void detail::evaluate_batch_range(const batch_points& p, std::size_t begin, std:
             const double elevation = p.elevation[k * p.elevation_stride];
             const double latitude = p.latitude[k * p.latitude_stride];
             const double height = p.height[k * p.height_stride];
-            if (derivatives) {
+            if constexpr (derivatives) {
                 store(out, k,
                       niell_derivatives_at_reference(t, t0, elevation, latitude, height));
-                continue;
+            } else {
+                const niell_result r = niell_at_reference(t, t0, elevation, latitude, height);
+                store(out, k, r.hydrostatic, r.wet);
             }
-            const niell_result r = niell_at_reference(t, t0, elevation, latitude, height);
-            store(out, k, r.hydrostatic, r.wet);
         }
         bypass_points = std::min(LONGEST_BYPASS_POINTS, 2 * bypass_points);
+    }
+}
+
+}  // namespace
+
+void detail::evaluate_batch_range(const batch_points& p, std::size_t begin, std::size_t end) {
+    if (p.hydrostatic_derivative_out != nullptr || p.wet_derivative_out != nullptr) {
+        evaluate_range<true>(p, begin, end);
+    } else {
+        evaluate_range<false>(p, begin, end);
     }
 }
 

@@ -52,9 +52,9 @@ struct vmf1_batch {
 // The batch keeps the season of the last epoch and the latitude terms of
 // the last latitude (keyed by bit pattern): in data ordered by epoch, both
 // repeat from point to point.
-void vmf1_range(const vmf1_batch& b, std::size_t begin, std::size_t end) {
+template <bool Derivatives>
+void vmf1_range_of(const vmf1_batch& b, std::size_t begin, std::size_t end) {
     const bool has_height = b.height.data != nullptr;
-    const bool derivatives = wants_derivatives(b.out);
     std::uint64_t season_time_bits = 0;
     bool has_season = false;
     empirical_season season{0.0, 0.0};
@@ -81,12 +81,21 @@ void vmf1_range(const vmf1_batch& b, std::size_t begin, std::size_t end) {
             vmf1_fractions(season, latitude_terms, value_at(b.ah, k), value_at(b.aw, k));
         const double e = value_at(b.elevation, k);
         const double h = has_height ? value_at(b.height, k) : 0.0;
-        if (derivatives) {
+        if constexpr (Derivatives) {
             store(b.out, k, km_height_derivatives(f, sine(e), cosine(e), has_height, h));
         } else {
             const mapping_result r = km_height_results(f, sine(e), has_height, h);
             store(b.out, k, r.hydrostatic, r.wet);
         }
+    }
+}
+
+// The two instances: with the derivatives, and the plain loop.
+void vmf1_range(const vmf1_batch& b, std::size_t begin, std::size_t end) {
+    if (wants_derivatives(b.out)) {
+        vmf1_range_of<true>(b, begin, end);
+    } else {
+        vmf1_range_of<false>(b, begin, end);
     }
 }
 

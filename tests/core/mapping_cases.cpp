@@ -2,48 +2,53 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
-int mapping_case_table::column(const std::string& name) const {
-    const auto found = std::find(columns.begin(), columns.end(), name);
-    EXPECT_NE(found, columns.end()) << "no column " << name;
-    return found == columns.end() ? -1 : static_cast<int>(found - columns.begin());
+std::size_t mapping_case_table::column(const std::string& name) const {
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i] == name) {
+            return i;
+        }
+    }
+    ADD_FAILURE() << "no column " << name;
+    return 0;
 }
 
-mapping_case_table read_mapping_cases(const std::string& model) {
+mapping_case_table mapping_cases(const std::string& model) {
     const std::string path = std::string(SLANTFAC_MAPPING_CASES) + "/" + model + ".txt";
     mapping_case_table table;
     std::ifstream file(path);
     EXPECT_TRUE(file) << "cannot open " << path;
     std::string line;
     while (std::getline(file, line)) {
-        mapping_case row;
+        std::string note;
         const std::size_t comment = line.find('#');
         if (comment != std::string::npos) {
-            row.note = line.substr(comment + 1);
+            note = line.substr(comment + 1);
             line.resize(comment);
         }
         std::istringstream fields(line);
-        std::string field;
-        if (!(fields >> field)) {
+        std::string word;
+        if (!(fields >> word)) {
             continue;
         }
-        if (field == "columns:") {
-            EXPECT_TRUE(table.columns.empty()) << path << ": a second columns line";
-            while (fields >> field) {
-                table.columns.push_back(field);
+        if (word == "columns:") {
+            while (fields >> word) {
+                table.columns.push_back(word);
             }
             continue;
         }
+        mapping_case row{{}, note};
         do {
             char* end = nullptr;
-            row.values.push_back(std::strtod(field.c_str(), &end));
-            EXPECT_TRUE(end != nullptr && *end == '\0') << path << ": not a number: " << field;
-        } while (fields >> field);
+            const double v = std::strtod(word.c_str(), &end);
+            EXPECT_TRUE(end != word.c_str() && *end == '\0') << path << ": not a number: " << word;
+            row.values.push_back(v);
+        } while (fields >> word);
         EXPECT_EQ(row.values.size(), table.columns.size()) << path << ": " << line;
+        EXPECT_FALSE(note.empty()) << path << ": a row without its note: " << line;
         table.rows.push_back(row);
     }
     EXPECT_FALSE(table.columns.empty()) << path << " names no columns";

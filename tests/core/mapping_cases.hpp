@@ -1,7 +1,7 @@
-// The case tables of tests/data/mapping_cases/<model>.txt, which the C++,
-// Octave, stand-in MEX host and Python tests all read: '#' comment lines,
-// one line `columns: NAME ...`, then one row of decimal numbers per case,
-// followed by `# what the row pins down`.
+// The case tables of tests/data/mapping_cases/<model>.txt, for the core's
+// tests: '#' comment lines, one `columns: NAME ...` line, then one row of
+// numbers per case, each followed by `# what it pins down`. A value "nan"
+// marks an expectation that is not published (not checked).
 #ifndef SLANTFAC_TESTS_CORE_MAPPING_CASES_HPP
 #define SLANTFAC_TESTS_CORE_MAPPING_CASES_HPP
 
@@ -9,21 +9,25 @@
 #include <vector>
 
 struct mapping_case {
-    std::vector<double> values;  // in the order of the table's columns
-    std::string note;            // what the row pins down, and its source
+    std::vector<double> values;
+    std::string note;
 };
 
 struct mapping_case_table {
     std::vector<std::string> columns;
     std::vector<mapping_case> rows;
-
-    // The position of the named column; a missing column fails the calling
-    // test and gives -1.
-    int column(const std::string& name) const;
+    // The position of a column; fails the calling test when absent.
+    std::size_t column(const std::string& name) const;
 };
 
-// The table of `model` (e.g. "vmf3"); a line that cannot be read fails the
+// The table of one model, e.g. "gmf"; a table that cannot be read fails the
 // calling test.
-mapping_case_table read_mapping_cases(const std::string& model);
+mapping_case_table mapping_cases(const std::string& model);
+
+// The same, under the name the VMF3 tests use (merge of the two branches
+// that each brought a reader).
+inline mapping_case_table read_mapping_cases(const std::string& model) {
+    return mapping_cases(model);
+}
 
 #endif

@@ -31,10 +31,24 @@ struct gradient_result {
 };
 
 /// The gradient mapping function m_g at an elevation (radians).
+///
+/// Notes:
+/// 1. m_g(e) = 1 / (sin e tan e + C), tan e formed as sin e / cos e. Sizes
+///    with C = 0.0032: 92.38 at 5 degrees, 29.57 at 10, 13.78 at 15, 3.426
+///    at 30, 0.665 at 60. C = 0.0031 (APG_GRADIENT_C) gives 0.9% more at 5
+///    degrees.
+/// 2. At elevation 0, m_g = 1/C; at the zenith it is near 6e-17 (cos e of
+///    the double nearest pi/2), not 0. Negative elevations give the value
+///    of |e| (sin e tan e is even). NaN or infinite elevations give NaN.
+/// 3. The slant delay of gradients G_N, G_E (a length) is m_g (G_N cos a +
+///    G_E sin a), a the azimuth from north towards east.
 double gradient_mapping(double elevation, double c = CHEN_HERRING_C);
 
 /// m_g with its azimuth partials and elevation derivative, for an azimuth
-/// (radians from north, positive towards east) and an elevation (radians).
+/// (radians from north, positive towards east) and an elevation (radians):
+/// mapping is gradient_mapping's to the bit, north = m_g cos a, east = m_g
+/// sin a, derivative = -(cos e tan e + sin e / cos^2 e) / (sin e tan e +
+/// C)^2 per radian.
 gradient_result gradient(double azimuth, double elevation, double c = CHEN_HERRING_C);
 
 /// Where a batch writes the gradient results: N doubles each, or null.
@@ -46,7 +60,9 @@ struct gradient_outputs {
 };
 
 /// gradient for N points; azimuth may be "not given" (null data) when north
-/// and east are not wanted. Returns false when stopped.
+/// and east are not wanted. Element k of each output is, to the bit, what
+/// gradient gives for point k, for every thread count and chunking.
+/// Returns false when stopped.
 bool gradient(std::size_t count, input_series azimuth, input_series elevation, double c,
               const gradient_outputs& out, const batch_options& options = {});
 

@@ -215,14 +215,25 @@ niell_result niell(double mjd, double elevation, double latitude, double height)
 
 /// niell with the derivatives of both functions with respect to the
 /// elevation (per radian); the values are those of niell to the bit.
+///
+/// Notes:
+/// 1. d(hydrostatic)/de = dm_h/ds cos e + ((-cos e/s^2 - dm_ht/ds cos e) x
+///    height) / 1000, d(wet)/de = dm_w/ds cos e, s = sin e, with dm/ds of
+///    the continued fraction in a form that divides by none of a, b.
+/// 2. At the zenith the derivatives are of the size of cos e there (6e-17
+///    times the slope), not exactly 0. Special values propagate as in
+///    niell.
 mapping_derivatives niell_derivatives(double mjd, double elevation, double latitude,
                                       double height);
 
 /// Niell (1996) mapping functions, and on request their elevation
 /// derivatives, for N points given as input_series; the outputs not wanted
 /// are null. Element k of each output is, to the bit, what
-/// niell_derivatives gives for point k, for every thread count. Returns
-/// false when options.stop_requested stopped it, else true.
+/// niell_derivatives gives for point k, for every thread count and
+/// chunking; the derivatives are computed only when one of them is wanted,
+/// and without them the values are those of evaluate_mapping_batch. Per-site
+/// and per-epoch work is kept as there. Returns false when
+/// options.stop_requested stopped it, else true.
 bool niell(std::size_t count, input_series mjd, input_series elevation, input_series latitude,
            input_series height, const mapping_outputs& out, const batch_options& options = {});
 
