@@ -16,8 +16,8 @@
 // size threshold bypassed, the thread counts near the threshold at which
 // threads start to pay.
 //
-// The family side by side: the Niell, GMF, VMF1 (with height) and gradient
-// batches over input series, on 10^6 observation-shaped points (as above,
+// The family side by side: the Niell, GMF, VMF1 and VMF3 (with height) and
+// gradient batches over input series, on 10^6 observation-shaped points (as above,
 // with longitudes and a coefficients per site) and 10^6 random points, on
 // one thread and on all, with and without the elevation derivatives.
 #include <benchmark/benchmark.h>
@@ -364,7 +364,7 @@ const family_series& family_points_of(shape s) {
     return random;
 }
 
-enum class model { niell, gmf, vmf1, gradient };
+enum class model { niell, gmf, vmf1, vmf3, gradient };
 
 // Arguments: threads (0: all), derivatives (0 or 1).
 template <model Model, shape Shape>
@@ -400,6 +400,12 @@ void BM_family(benchmark::State& state) {
                                contiguous(in.latitude.data()), contiguous(in.height.data()),
                                contiguous(in.ah.data()), contiguous(in.aw.data()), outputs,
                                options);
+                break;
+            case model::vmf3:
+                slantfac::vmf3(count, contiguous(in.time.data()), contiguous(in.elevation.data()),
+                               contiguous(in.latitude.data()), contiguous(in.longitude.data()),
+                               contiguous(in.height.data()), contiguous(in.ah.data()),
+                               contiguous(in.aw.data()), outputs, options);
                 break;
             case model::gradient:
                 slantfac::gradient(count, contiguous(in.azimuth.data()),
@@ -437,10 +443,12 @@ BENCHMARK(BM_batch_forced_threads)->Apply(near_the_threshold);
 BENCHMARK_TEMPLATE(BM_family, model::niell, shape::observations)->Apply(family_arguments);
 BENCHMARK_TEMPLATE(BM_family, model::gmf, shape::observations)->Apply(family_arguments);
 BENCHMARK_TEMPLATE(BM_family, model::vmf1, shape::observations)->Apply(family_arguments);
+BENCHMARK_TEMPLATE(BM_family, model::vmf3, shape::observations)->Apply(family_arguments);
 BENCHMARK_TEMPLATE(BM_family, model::gradient, shape::observations)->Apply(family_arguments);
 BENCHMARK_TEMPLATE(BM_family, model::niell, shape::random)->Apply(family_arguments);
 BENCHMARK_TEMPLATE(BM_family, model::gmf, shape::random)->Apply(family_arguments);
 BENCHMARK_TEMPLATE(BM_family, model::vmf1, shape::random)->Apply(family_arguments);
+BENCHMARK_TEMPLATE(BM_family, model::vmf3, shape::random)->Apply(family_arguments);
 BENCHMARK_TEMPLATE(BM_family, model::gradient, shape::random)->Apply(family_arguments);
 
 BENCHMARK_MAIN();

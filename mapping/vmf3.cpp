@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "batch/batch_runner.hpp"
+#include "mapping/batch_io.hpp"
 #include "mapping/mapping_internal.hpp"
 #include "mapping/vmf3_internal.hpp"
 
@@ -70,8 +71,6 @@ struct vmf3_batch_points {
     mapping_outputs out;
 };
 
-inline double at(const input_series& s, std::size_t k) { return s.data[k * s.stride]; }
-
 template <bool WithHeight, bool WithDerivatives>
 void vmf3_range(const vmf3_batch_points& p, std::size_t begin, std::size_t end) {
     vmf3_site_entry sites[VMF3_SITE_ENTRIES];
@@ -85,8 +84,8 @@ void vmf3_range(const vmf3_batch_points& p, std::size_t begin, std::size_t end) 
     vmf3_season season{};
 
     for (std::size_t k = begin; k < end; ++k) {
-        const double lat = at(p.latitude, k);
-        const double lon = at(p.longitude, k);
+        const double lat = value_at(p.latitude, k);
+        const double lon = value_at(p.longitude, k);
         const std::uint64_t lat_bits = bits_of(lat);
         const std::uint64_t lon_bits = bits_of(lon);
         int found = -1;
@@ -117,7 +116,7 @@ void vmf3_range(const vmf3_batch_points& p, std::size_t begin, std::size_t end) 
         last_site = found;
         vmf3_site_entry& entry = sites[found];
 
-        const double t = at(p.mjd, k);
+        const double t = value_at(p.mjd, k);
         const std::uint64_t t_bits = bits_of(t);
         if (!entry.has_time || entry.time_bits != t_bits) {
             if (!has_season || season_time_bits != t_bits) {
@@ -130,22 +129,13 @@ void vmf3_range(const vmf3_batch_points& p, std::size_t begin, std::size_t end) 
             entry.has_time = true;
         }
 
-        const double height = WithHeight ? at(p.height, k) : 0.0;
+        const double height = WithHeight ? value_at(p.height, k) : 0.0;
         const mapping_derivatives r = vmf3_point<WithHeight, WithDerivatives>(
-            entry.bc, at(p.elevation, k), height, at(p.ah, k), at(p.aw, k));
-        if (p.out.hydrostatic != nullptr) {
-            p.out.hydrostatic[k] = r.hydrostatic;
-        }
-        if (p.out.wet != nullptr) {
-            p.out.wet[k] = r.wet;
-        }
+            entry.bc, value_at(p.elevation, k), height, value_at(p.ah, k), value_at(p.aw, k));
         if constexpr (WithDerivatives) {
-            if (p.out.hydrostatic_derivative != nullptr) {
-                p.out.hydrostatic_derivative[k] = r.hydrostatic_derivative;
-            }
-            if (p.out.wet_derivative != nullptr) {
-                p.out.wet_derivative[k] = r.wet_derivative;
-            }
+            store(p.out, k, r);
+        } else {
+            store(p.out, k, r.hydrostatic, r.wet);
         }
     }
 }
@@ -162,8 +152,7 @@ void detail::vmf3_batch_range(std::size_t begin, std::size_t end, input_series m
     const vmf3_batch_points p{given(mjd),       given(elevation), given(latitude), given(longitude),
                               height,           given(ah),        given(aw),       out};
     const bool with_height = height.data != nullptr;
-    const bool with_derivatives =
-        out.hydrostatic_derivative != nullptr || out.wet_derivative != nullptr;
+    const bool with_derivatives = wants_derivatives(out);
     if (with_height) {
         with_derivatives ? vmf3_range<true, true>(p, begin, end)
                          : vmf3_range<true, false>(p, begin, end);

@@ -38,16 +38,34 @@ struct vmf3_site {
     double parameter[VMF3_PARAMETERS];
 };
 
-inline vmf3_site vmf3_site_at(double latitude, double longitude) {
-    const unit_vector direction =
-        unit_vector_of(latitude * RADIANS_PER_DEGREE, longitude * RADIANS_PER_DEGREE);
-    const spherical_harmonics<VMF3_DEGREE> harmonics = harmonics_at<VMF3_DEGREE>(direction);
+// The 20 syntheses at once: for every parameter the very operations of
+// synthesis() (sum from +0.0 in term order of (anm V) + (bnm W)), with the
+// terms outer and the parameters inner, so that the 20 independent sums
+// run side by side (and the compiler may keep them in vector registers:
+// lane-wise operations round as the scalar ones do). A test compares the
+// bits with synthesis().
+inline vmf3_site vmf3_site_of(const spherical_harmonics<VMF3_DEGREE>& harmonics) {
     vmf3_site site;
     for (int p = 0; p < VMF3_PARAMETERS; ++p) {
-        site.parameter[p] = synthesis(harmonics, &VMF3_ANM[0][p], &VMF3_BNM[0][p],
-                                      static_cast<std::size_t>(VMF3_PARAMETERS));
+        site.parameter[p] = 0.0;
+    }
+    for (int i = 0; i < VMF3_TERMS; ++i) {
+        const double v = harmonics.v[i];
+        const double w = harmonics.w[i];
+        for (int p = 0; p < VMF3_PARAMETERS; ++p) {
+            site.parameter[p] += VMF3_ANM[i][p] * v + VMF3_BNM[i][p] * w;
+        }
     }
     return site;
+}
+
+inline spherical_harmonics<VMF3_DEGREE> vmf3_harmonics_at(double latitude, double longitude) {
+    return harmonics_at<VMF3_DEGREE>(
+        unit_vector_of(latitude * RADIANS_PER_DEGREE, longitude * RADIANS_PER_DEGREE));
+}
+
+inline vmf3_site vmf3_site_at(double latitude, double longitude) {
+    return vmf3_site_of(vmf3_harmonics_at(latitude, longitude));
 }
 
 // The seasonal factors of an epoch: cos w, sin w, cos 2w and sin 2w with w
@@ -93,12 +111,16 @@ inline vmf3_bc vmf3_bc_at(const vmf3_site& site, const vmf3_season& season) {
 
 // One point, its b and c known: the hydrostatic fraction m(ah, bh, ch) and
 // the wet m(aw, bw, cw) at s = sin(elevation), with Niell's height
-// correction (1/s - m(A_HT, B_HT, C_HT)) h / 1000 at the ellipsoidal
-// height h (metres) when WithHeight (vmf3_ht), and with the derivatives
-// d/de = (d/ds) cos(elevation) when WithDerivatives (else they are 0 and not
+// correction when WithHeight (vmf3_ht), and with the derivatives d/de =
+// (d/ds) cos(elevation) when WithDerivatives (else they are 0 and not
 // computed). The values are the same bits with and without derivatives.
-// The height term is (slope x h) / 1000, as the Niell functions of this
-// library form it.
+//
+// The height term is formed as (slope x height) / 1000, slope = 1/s -
+// m(A_HT, B_HT, C_HT), not as slope x (height / 1000) as the family's
+// km_height_results (GMF.F, vmf1_ht) does: so it reproduces TU Wien's
+// vmf3_ht.m outputs bit for bit on all ten published cases, where the other
+// order is one unit in the last place off in one of them (the MATLAB
+// expression ht_corr_coef * h/1000 evaluates left to right).
 template <bool WithHeight, bool WithDerivatives>
 inline mapping_derivatives vmf3_point(const vmf3_bc& k, double elevation, double height,
                                       double ah, double aw) {

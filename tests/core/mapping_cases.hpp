@@ -24,10 +24,4 @@ struct mapping_case_table {
 // calling test.
 mapping_case_table mapping_cases(const std::string& model);
 
-// The same, under the name the VMF3 tests use (merge of the two branches
-// that each brought a reader).
-inline mapping_case_table read_mapping_cases(const std::string& model) {
-    return mapping_cases(model);
-}
-
 #endif

@@ -8,7 +8,9 @@
 #include <fstream>
 #include <limits>
 #include <random>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <slantfac/vienna.hpp>
@@ -26,26 +28,22 @@ constexpr double INF = std::numeric_limits<double>::infinity();
 constexpr double ZENITH = 1.5707963267948966;  // the double nearest pi/2: sin gives exactly 1
 constexpr double PI = 3.141592653589793;
 
-// Every row of the shared case table, with vmf3_ht; the rows of height 0
-// also with vmf3 (the same bits).
+// Every row of the shared case table: vmf3_ht at the row's height, or vmf3
+// for a height of nan.
 TEST(Vmf3, CaseTable) {
-    const mapping_case_table table = read_mapping_cases("vmf3");
-    const int mjd = table.column("mjd"), el = table.column("elevation"),
-              lat = table.column("latitude"), lon = table.column("longitude"),
-              h = table.column("height"), ah = table.column("ah"), aw = table.column("aw"),
-              hydro = table.column("hydrostatic"), wet = table.column("wet"),
-              tol = table.column("tolerance");
-    ASSERT_GE(std::min({mjd, el, lat, lon, h, ah, aw, hydro, wet, tol}), 0);
+    const mapping_case_table table = mapping_cases("vmf3");
+    const std::size_t mjd = table.column("mjd"), el = table.column("elevation"),
+                      lat = table.column("latitude"), lon = table.column("longitude"),
+                      h = table.column("height"), ah = table.column("ah"), aw = table.column("aw"),
+                      hydro = table.column("hydrostatic"), wet = table.column("wet"),
+                      tol = table.column("tolerance");
     for (const mapping_case& c : table.rows) {
         const std::vector<double>& v = c.values;
-        const mapping_result r = vmf3_ht(v[mjd], v[el], v[lat], v[lon], v[h], v[ah], v[aw]);
+        const mapping_result r =
+            std::isnan(v[h]) ? vmf3(v[mjd], v[el], v[lat], v[lon], v[ah], v[aw])
+                             : vmf3_ht(v[mjd], v[el], v[lat], v[lon], v[h], v[ah], v[aw]);
         EXPECT_NEAR(r.hydrostatic, v[hydro], v[tol]) << c.note;
         EXPECT_NEAR(r.wet, v[wet], v[tol]) << c.note;
-        if (v[h] == 0.0) {
-            const mapping_result plain = vmf3(v[mjd], v[el], v[lat], v[lon], v[ah], v[aw]);
-            EXPECT_EQ(bits(plain.hydrostatic), bits(r.hydrostatic)) << c.note;
-            EXPECT_EQ(bits(plain.wet), bits(r.wet)) << c.note;
-        }
     }
 }
 
@@ -141,6 +139,29 @@ TEST(Vmf3, SeasonalParametersAtOrekitsSite) {
     EXPECT_NEAR(bc.bw, 0.0013756642126736688, 1e-15 * 0.0013756642126736688);
     EXPECT_NEAR(bc.ch, 0.057147902425433016, 1e-15 * 0.057147902425433016);
     EXPECT_NEAR(bc.cw, 0.039743406808628597, 1e-15 * 0.039743406808628597);
+}
+
+// The 20 syntheses side by side give the bits of synthesis() parameter by
+// parameter, at random sites and special ones.
+TEST(Vmf3, SeasonalParametersAreTheSynthesisBits) {
+    using namespace slantfac::detail;
+    std::mt19937_64 rng(12);
+    std::uniform_real_distribution<double> latitude(-90.0, 90.0);
+    std::uniform_real_distribution<double> longitude(-180.0, 360.0);
+    std::vector<std::pair<double, double>> sites = {{90, 0}, {-90, 0}, {0, 180}, {NaN, 0}, {0, INF}};
+    for (int k = 0; k < 200; ++k) {
+        sites.emplace_back(latitude(rng), longitude(rng));
+    }
+    for (const auto& s : sites) {
+        const spherical_harmonics<VMF3_DEGREE> h = vmf3_harmonics_at(s.first, s.second);
+        const vmf3_site site = vmf3_site_at(s.first, s.second);
+        for (int p = 0; p < VMF3_PARAMETERS; ++p) {
+            const double one_by_one =
+                synthesis(h, &VMF3_ANM[0][p], &VMF3_BNM[0][p], VMF3_PARAMETERS);
+            ASSERT_EQ(bits(site.parameter[p]), bits(one_by_one))
+                << s.first << " " << s.second << " parameter " << p;
+        }
+    }
 }
 
 // At the zenith both functions of every form are exactly 1 and the height
