@@ -23,3 +23,16 @@ write_basic_package_version_file("${PROJECT_BINARY_DIR}/slantfacConfigVersion.cm
 install(FILES "${PROJECT_BINARY_DIR}/slantfacConfig.cmake"
               "${PROJECT_BINARY_DIR}/slantfacConfigVersion.cmake"
     DESTINATION "${SLANTFAC_INSTALL_CMAKEDIR}")
+
+# The data files of data/installed.txt, under share/slantfac/.
+file(STRINGS "${PROJECT_SOURCE_DIR}/data/installed.txt" _slantfac_data_files REGEX "^[^#]")
+set(_slantfac_data_paths "")
+foreach(name IN LISTS _slantfac_data_files)
+    string(STRIP "${name}" name)
+    if(name)
+        list(APPEND _slantfac_data_paths "${PROJECT_SOURCE_DIR}/data/${name}")
+    endif()
+endforeach()
+if(_slantfac_data_paths)
+    install(FILES ${_slantfac_data_paths} DESTINATION "${CMAKE_INSTALL_DATADIR}/slantfac")
+endif()

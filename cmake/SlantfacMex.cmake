@@ -45,6 +45,13 @@ function(slantfac_add_mex name source help)
     set_property(GLOBAL APPEND PROPERTY SLANTFAC_MEX_FUNCTIONS ${name})
     foreach(host IN LISTS SLANTFAC_MEX_HOSTS)
         cmake_language(CALL slantfac_add_${host}_mex ${name} "${source}")
+        if(WIN32)
+            # Released as linked (scripts/dist.sh): no symbol table, whose
+            # import-library names spell the build tree's folder, and no
+            # link time in the headers, so that two builds of one commit
+            # give the same bytes.
+            target_link_options(${name}_${host} PRIVATE -s LINKER:--no-insert-timestamp)
+        endif()
         add_custom_command(TARGET ${name}_${host} POST_BUILD
             COMMAND ${CMAKE_COMMAND} -E copy_if_different "${help}"
                 "$<TARGET_FILE_DIR:${name}_${host}>/"

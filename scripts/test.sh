@@ -6,7 +6,8 @@
 # Linux MATLAB modules' tests, the Windows x86 and x64 modules' tests under
 # Wine, the core's tests built for aarch64 under qemu, and last the
 # comparison of the results of the x86-64, Windows x86, Windows x64 and
-# aarch64 builds. Installs what is missing on Debian (apt-get, through sudo
+# aarch64 builds; then builds the release files (scripts/dist.sh, from the
+# trees just built) and installs and uses each of them. Installs what is missing on Debian (apt-get, through sudo
 # when not root) and stops at the first failure.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -51,3 +52,7 @@ side_by_side win32 win64 aarch64 sanitize clang
 # Reads the results the default, win32, win64 and aarch64 trees' tests
 # have just written.
 cmake --workflow --preset crossbuild
+# The release files from the trees above, then each unpacked, installed
+# and used as a user does (preset release).
+scripts/dist.sh
+cmake --workflow --preset release

@@ -13,6 +13,8 @@
 // with CLASS one of double, single, int32, logical, char, cell, struct and
 // the values (column-major, C syntax: 1.5, -0, inf, nan, 0x1.8p+0) filling
 // a double array's real parts from its first element; the rest are zero.
+// Each field between the commas must be one number and nothing else:
+// "=", "=,", "=abc", "=1.5xyz", "=1,,2" and "=1," cannot be read.
 //
 // For each call one line is printed:
 //   ok created=C out0=MxN:HEX,HEX,... out1=unset ...
@@ -54,7 +56,9 @@
 #include <thread>
 
 #include <cerrno>
+#include <cctype>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -205,6 +209,23 @@ bool read_size(const char*& text, std::size_t* size) {
     return true;
 }
 
+// Reads one value, a number in C syntax that is the whole field (1.5, -0,
+// inf, nan, 0x1.8p+0); an empty field, trailing characters, leading
+// blanks or a number beyond the doubles are refused.
+bool read_value(const std::string& field, double* value) {
+    if (field.empty() || std::isspace(static_cast<unsigned char>(field[0]))) {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const double number = std::strtod(field.c_str(), &end);
+    if (end != field.c_str() + field.size() || (errno == ERANGE && std::isinf(number))) {
+        return false;
+    }
+    *value = number;
+    return true;
+}
+
 // Parses one argument; nullptr when it is not understood or cannot be
 // created.
 mxArray* parse_argument(const std::string& text) {
@@ -247,14 +268,19 @@ mxArray* parse_argument(const std::string& text) {
         double* data = standin_real_parts(array, &stride);
         // The array exists, so m x n fits in a size_t.
         const std::size_t elements = m * n;
-        std::stringstream values(rest + 1);
-        std::string value;
-        for (std::size_t k = 0; std::getline(values, value, ','); ++k) {
-            if (data == nullptr || k >= elements) {
+        // Every field between the commas is one number, nothing else.
+        const char* field = rest + 1;
+        for (std::size_t k = 0;; ++k) {
+            const char* comma = std::strchr(field, ',');
+            const std::string value = comma ? std::string(field, comma) : std::string(field);
+            if (data == nullptr || k >= elements || !read_value(value, &data[k * stride])) {
                 standin_destroy_array(array);
                 return nullptr;
             }
-            data[k * stride] = std::strtod(value.c_str(), nullptr);
+            if (comma == nullptr) {
+                break;
+            }
+            field = comma + 1;
         }
     } else if (*rest != '\0') {
         standin_destroy_array(array);

@@ -17,6 +17,9 @@ function built = build_slantfac (outdir)
 %
 %   In MATLAB, a C++ compiler must be set up for mex (mex -setup C++). In
 %   GNU Octave, mex uses mkoctfile (Debian and Ubuntu: package octave-dev).
+%   When a function does not compile, BUILD_SLANTFAC stops with the error
+%   build_slantfac:compile, whose message names the function and holds the
+%   compiler's messages.
 %   The sources are compiled as C++17 without contraction of multiplies and
 %   adds into fused operations, so that the results are the same to the bit
 %   on every host.
@@ -105,13 +108,39 @@ function build_in_octave (name, sources, include, outdir)
   exact = ' -std=c++17 -ffp-contract=off -fno-fast-math';
   saved = getenv ('CXXFLAGS');
   setenv ('CXXFLAGS', [strtrim(mkoctfile ('-p', 'CXXFLAGS')) exact]);
+  args = [{'--mex'}, include, {'-o', fullfile(outdir, [name '.' mexext()])}, sources];
   try
-    mex (include{:}, '-o', fullfile (outdir, [name '.' mexext()]), sources{:});
+    [status, output] = run_mkoctfile (args);
   catch err
     setenv ('CXXFLAGS', saved);
     rethrow (err);
   end
   setenv ('CXXFLAGS', saved);
+  if status ~= 0
+    compile_failed (name, output);
+  end
+end
+
+function [status, output] = run_mkoctfile (args)
+  % Octave's mex returns mkoctfile's status and leaves the compiler's
+  % messages on the terminal. Run mkoctfile itself instead, every argument
+  % quoted for the shell, to keep the messages for the error.
+  program = fullfile (feval ('__octave_config_info__', 'bindir'), 'mkoctfile');
+  if ispc ()
+    % cmd.exe: double quotes; the compiler's messages stay on the terminal.
+    command = ['"' program '"' sprintf(' "%s"', args{:})];
+    status = system (command);
+    output = '(the compiler''s messages are shown above)';
+  else
+    quoted = cellfun (@shell_word, [{program}, args], 'UniformOutput', false);
+    [status, output] = system ([strjoin(quoted, ' ') ' 2>&1']);
+  end
+end
+
+function word = shell_word (text)
+  % TEXT as one word of a POSIX shell: in single quotes, each single quote
+  % written as '\''.
+  word = ['''' strrep(text, '''', '''\''''') ''''];
 end
 
 function build_in_matlab (name, sources, include, outdir)
@@ -122,7 +151,17 @@ function build_in_matlab (name, sources, include, outdir)
   else
     flags = 'CXXFLAGS=$CXXFLAGS -std=c++17 -ffp-contract=off -fno-fast-math';
   end
-  mex ('-silent', include{:}, flags, '-outdir', outdir, '-output', name, sources{:});
+  try
+    mex ('-silent', include{:}, flags, '-outdir', outdir, '-output', name, sources{:});
+  catch err
+    % MATLAB's mex raises an error that holds the compiler's messages.
+    compile_failed (name, err.message);
+  end
+end
+
+function compile_failed (name, output)
+  error ('build_slantfac:compile', 'build_slantfac: the MEX function %s did not compile:\n%s', ...
+         name, strtrim (output));
 end
 
 function path = canonical (folder)

@@ -44,7 +44,9 @@
 %   :complex, :tShape, :azelColumns, :posColumns and :rows; the message
 %   names the argument, the rule and the size received.
 %
-%   Example (GMF.F's own test case, Green Bank):
+%   The example is GMF.F's own test case, Green Bank.
+%
+%   Example:
 %     format long
 %     t = 55055;  el = pi / 2 - 1.278564131;
 %     pos = [0.6708665767 * 180 / pi, -1.393397187 * 180 / pi, 844.715];

@@ -51,7 +51,9 @@
 %   :complex, :tShape, :azelColumns, :posColumns, :ahShape, :awShape and
 %   :rows; the message names the argument, the rule and the size received.
 %
-%   Example (the IERS test of vmf1_ht, corrected 2012):
+%   The example is the IERS test of vmf1_ht, as corrected in 2012.
+%
+%   Example:
 %     format long
 %     lat = 0.6708665767 * 180 / pi;  el = pi / 2 - 1.278564131;
 %     [h, w] = slantfac_vmf1(55055, [0, el], [lat, 0, 824.17], 0.00127683, 0.00060955)

@@ -50,8 +50,10 @@
 %   :complex, :tShape, :azelColumns, :posColumns, :ahShape, :awShape and
 %   :rows; the message names the argument, the rule and the size received.
 %
-%   Example (Orekit's case from vmf3.m: the 5x5 grid node 37.5/277.5 of
-%   25 November 2018, 0h, at 38 degrees elevation, site-wise form):
+%   The example is Orekit's case from vmf3.m: the 5x5 grid node 37.5/277.5
+%   of 25 November 2018, 0h, at 38 degrees elevation, site-wise form.
+%
+%   Example:
 %     format long
 %     [h, w] = slantfac_vmf3(58447, [0, 38 * pi / 180], [37.5, 277.5], 0.00123462, 0.00047101)
 %   prints

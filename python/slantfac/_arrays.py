@@ -20,7 +20,7 @@ _REFUSED_KINDS = {
          "(for example None, an integer beyond 64 bits, or a mix of types)",
     "U": "holds strings, not numbers",
     "S": "holds bytes, not numbers",
-    "M": "holds datetime64 values; give epochs as Modified Julian Dates",
+    "M": "holds datetime64 values, which only the time arguments (mjd, t) take",
     "m": "holds timedelta64 values, not numbers",
     "V": "is a structured or void array, not numbers",
 }
@@ -39,6 +39,10 @@ def as_float64(function, name, value):
         raise TypeError(f"{function}: {name} is a masked array; its mask would be "
                         "lost (fill the masked elements first, e.g. with .filled(np.nan))")
     else:
+        if type(value) in (list, tuple):
+            _refuse_hidden_elements(function, name, value)
+        elif getattr(getattr(value, "dtype", None), "na_value", None) is not None:
+            value = nullable_values(function, name, value)
         # Subclasses such as np.matrix become plain arrays, whose reshaping
         # behaves as NumPy's.
         try:
@@ -60,6 +64,41 @@ def as_float64(function, name, value):
                         "is meant")
     reason = _REFUSED_KINDS.get(kind, f"has dtype {dtype}, not integers or floats")
     raise TypeError(f"{function}: {name} {reason}")
+
+
+def nullable_values(function, name, value):
+    """The NumPy values of a pandas Series or Index of a nullable dtype
+    (Float64, Int64, boolean) that holds no pandas.NA; ValueError naming the
+    argument when it does. Other values are returned as they are."""
+    numpy_dtype = getattr(value.dtype, "numpy_dtype", None)
+    if numpy_dtype is None or not is_instance(value, "pandas", "Series", "Index"):
+        return value
+    missing = value.isna()
+    if missing.any():
+        labels = list(value.index[missing][:3]) if hasattr(value, "index") else []
+        raise ValueError(f"{function}: {name} holds missing values (pandas.NA) at {labels}; "
+                         "fill or drop them first (for NaN: .to_numpy(dtype=float, "
+                         "na_value=numpy.nan))")
+    return value.to_numpy(dtype=numpy_dtype)
+
+
+def _refuse_hidden_elements(function, name, sequence):
+    """Refuses what NumPy's conversion of a list or tuple would hide: a
+    masked array (whose mask it drops) or a boolean (which it takes as 0 or
+    1 beside numbers) among the elements, at any depth."""
+    for element in sequence:
+        if isinstance(element, (bool, np.bool_)):
+            raise TypeError(f"{function}: {name} holds a boolean ({element!r}) among its "
+                            "elements; the functions take numbers")
+        if isinstance(element, np.ma.MaskedArray) or element is np.ma.masked:
+            raise TypeError(f"{function}: {name} holds a masked array among its elements; "
+                            "its mask would be lost (fill the masked elements first, e.g. "
+                            "with .filled(np.nan))")
+        if type(element) in (list, tuple):
+            _refuse_hidden_elements(function, name, element)
+        elif isinstance(element, np.ndarray) and element.dtype == np.bool_:
+            raise TypeError(f"{function}: {name} holds a boolean array among its elements; "
+                            "the functions take numbers")
 
 
 def check_dtype(function, name, dtype):
@@ -131,13 +170,23 @@ def thread_count(threads):
     return count
 
 
+def is_instance(value, module_name, *class_names):
+    """isinstance against classes of a module the caller has imported (never
+    importing it); False when it is not imported, or lacks them (an empty
+    folder of that name, left by an uninstalled package, imports as such)."""
+    module = sys.modules.get(module_name)
+    if module is None:
+        return False
+    classes = tuple(getattr(module, name) for name in class_names if hasattr(module, name))
+    return bool(classes) and isinstance(value, classes)
+
+
 def dask_array_type():
     """dask.array.Array when the caller has imported dask.array, else None
     (dask is never imported here)."""
     module = sys.modules.get("dask.array")
-    # A worker process may still be importing dask.array on another thread
-    # (a partly initialised module has no Array yet); no dask array can
-    # have reached the caller before it has one.
+    # A module still being imported (by another thread of a dask worker, say)
+    # has no Array yet, and no dask array can exist before it has.
     return None if module is None else getattr(module, "Array", None)
 
 

@@ -2,7 +2,24 @@
 import numpy as np
 
 from . import _core
-from ._arrays import as_float64, broadcast_shape
+from ._arrays import as_float64
+from ._elementwise import Elementwise
+from ._results import SplitMJD
+from ._times import datetime64_array
+
+_EPOCH_FIELDS = ("field", ("year", "month", "day", "hour", "minute", "second"))
+
+
+def _fill_epochs(inputs, outputs, threads):
+    count = outputs[0].shape[0]
+    flat = [np.ascontiguousarray(np.broadcast_to(series, (count,))) for series in inputs]
+    _core.mjd_to_epoch_series(flat[0], flat[1] if len(flat) > 1 else None, outputs[0])
+
+
+_MJD_TO_EPOCH = Elementwise("mjd_to_epoch", ("mjd",), _fill_epochs, times=("mjd",),
+                            trailing=_EPOCH_FIELDS)
+_SPLIT_TO_EPOCH = Elementwise("mjd_to_epoch", ("mjd", "seconds"), _fill_epochs,
+                              trailing=_EPOCH_FIELDS)
 
 
 def mjd_to_epoch(mjd, seconds=None):
@@ -13,9 +30,10 @@ def mjd_to_epoch(mjd, seconds=None):
 
     Parameters
     ----------
-    mjd : array_like
+    mjd : array_like or datetime-like
         Dates as Modified Julian Dates (days since 1858-11-17 0 h). Without
-        ``seconds``, a fractional MJD whose fraction is the time of day;
+        ``seconds``, a fractional MJD whose fraction is the time of day, or
+        times as ``datetime_to_mjd`` takes them (converted by it first);
         with ``seconds``, the day number of the split form (any fraction is
         dropped).
     seconds : array_like or None
@@ -30,7 +48,9 @@ def mjd_to_epoch(mjd, seconds=None):
         (1-12), day of month, hour, minute, second: of shape ``S + (6,)``
         for inputs of broadcast shape S (``(6,)`` for scalars). Year, month,
         day, hour and minute hold whole numbers, second the remainder with
-        its fraction.
+        its fraction. A pandas Series gives a DataFrame with its index and
+        the six fields as columns; an xarray DataArray a DataArray with a
+        trailing dimension ``field`` labelled year ... second.
 
     Notes
     -----
@@ -64,18 +84,9 @@ def mjd_to_epoch(mjd, seconds=None):
     >>> slantfac.mjd_to_epoch([51544, 51603], 3661.0)[:, :5].tolist()
     [[2000.0, 1.0, 1.0, 1.0, 1.0], [2000.0, 2.0, 29.0, 1.0, 1.0]]
     """
-    days = as_float64("mjd_to_epoch", "mjd", mjd)
-    arrays = [days]
-    names = ["mjd"]
-    if seconds is not None:
-        arrays.append(as_float64("mjd_to_epoch", "seconds", seconds))
-        names.append("seconds")
-    shape = broadcast_shape("mjd_to_epoch", names, arrays)
-    flat = [np.ascontiguousarray(np.broadcast_to(array, shape).reshape(-1)) for array in arrays]
-    epochs = np.empty(shape + (6,))
-    _core.mjd_to_epoch_series(flat[0], flat[1] if seconds is not None else None,
-                              epochs.reshape(-1, 6))
-    return epochs
+    if seconds is None:
+        return _MJD_TO_EPOCH(mjd, threads=1)
+    return _SPLIT_TO_EPOCH(mjd, seconds, threads=1)
 
 
 def epoch_to_mjd(epoch, *, split=False):
@@ -101,8 +112,12 @@ def epoch_to_mjd(epoch, *, split=False):
         The dates (days): with ``split`` the day number of year, month and
         day, else that plus the time of day as a fraction. Of the shape of
         ``epoch`` without its trailing axis; a float for a single epoch.
-    seconds : float or numpy.ndarray
-        With ``split`` only: hour x 3600 + minute x 60 + second.
+    SplitMJD
+        With ``split``: the named tuple ``(day, seconds)`` of the day number
+        and hour x 3600 + minute x 60 + second.
+
+    For numpy.datetime64, datetime.datetime or pandas times, use
+    ``datetime_to_mjd``, which takes them directly.
 
     Notes
     -----
@@ -127,8 +142,13 @@ def epoch_to_mjd(epoch, *, split=False):
     >>> slantfac.epoch_to_mjd([2000, 1, 28])
     51571.0
     >>> slantfac.epoch_to_mjd([2000, 1, 1, 12, 30, 15], split=True)
-    (51544.0, 45015.0)
+    SplitMJD(day=51544.0, seconds=45015.0)
     """
+    if datetime64_array(epoch) is not None:
+        raise TypeError("epoch_to_mjd: epoch holds times (datetime64, datetime or pandas "
+                        "timestamps); this function takes calendar fields (year, month, day"
+                        "[, hour, minute, second]): convert times with "
+                        "slantfac.datetime_to_mjd(epoch)")
     calendar = as_float64("epoch_to_mjd", "epoch", epoch)
     if calendar.ndim == 0 or calendar.shape[-1] not in (3, 6):
         raise ValueError("epoch_to_mjd: epoch must have a trailing axis of 6 fields (year, "
@@ -145,5 +165,5 @@ def epoch_to_mjd(epoch, *, split=False):
     _core.epoch_to_mjd_series(rows, days.reshape(-1),
                               seconds.reshape(-1) if split else None)
     if shape == ():
-        return (float(days), float(seconds)) if split else float(days)
-    return (days, seconds) if split else days
+        return SplitMJD(float(days), float(seconds)) if split else float(days)
+    return SplitMJD(days, seconds) if split else days

@@ -1,11 +1,17 @@
-"""The Niell mapping functions over NumPy (and dask) arrays."""
-import numpy as np
-
+"""The Niell mapping functions over NumPy, dask, pandas and xarray."""
 from . import _core
-from ._arrays import (as_float64, broadcast_shape, check_dtype, dask_array_type,
-                      is_dask_array, series, thread_count)
+from ._arrays import as_float64, thread_count
+from ._elementwise import Elementwise
+from ._results import MappingFunctions
+from ._times import mjd_from_time_argument
 
-_NIELL_ARGUMENTS = ("mjd", "elevation", "latitude", "height")
+
+def _fill_niell(inputs, outputs, threads):
+    _core.niell_series(*inputs, *outputs, threads)
+
+
+NIELL = Elementwise("niell", ("mjd", "elevation", "latitude", "height"), _fill_niell,
+                    MappingFunctions, times=("mjd",), point=_core.niell_point)
 
 
 def niell(mjd, elevation, latitude, height, *, threads=None):
@@ -20,10 +26,12 @@ def niell(mjd, elevation, latitude, height, *, threads=None):
 
     Parameters
     ----------
-    mjd : array_like
+    mjd : array_like or datetime-like
         Epochs as Modified Julian Dates: days since 1858-11-17 0 h, the
         fraction being the time of day (UTC or whatever scale the caller
-        uses; the functions only see the time of year).
+        uses; the functions only see the time of year). Also
+        numpy.datetime64 of any unit, datetime.datetime, pandas Timestamps
+        and datetime Series, converted as ``datetime_to_mjd`` does.
     elevation : array_like
         Elevation angles, in radians.
     latitude : array_like
@@ -34,12 +42,15 @@ def niell(mjd, elevation, latitude, height, *, threads=None):
         The most threads to compute on: 1 uses the calling thread alone, 0
         as many as the hardware has, and None (the default) the value of the
         environment variable SLANTFAC_NUM_THREADS when it holds a whole
-        number of 1 or more (read at each call), else as many as the
+        number from 1 to 4096 (read at each call), else as many as the
         hardware has. The results do not depend on it.
 
     Returns
     -------
-    hydro : float or numpy.ndarray
+    MappingFunctions
+        A named tuple ``(hydrostatic, wet)``: ``hydro, wet = niell(...)``
+        unpacks it, ``r.hydrostatic`` and ``r.wet`` name its members.
+    hydrostatic : float or numpy.ndarray
         The hydrostatic mapping function, including the height correction
         of Niell (1996), eq. 4. Dimensionless.
     wet : float or numpy.ndarray
@@ -48,6 +59,18 @@ def niell(mjd, elevation, latitude, height, *, threads=None):
     Both are new C-ordered float64 arrays of the broadcast shape of the four
     inputs, or two plain floats when that shape is () (every input a Python
     number, a NumPy scalar or a 0-d array).
+
+    pandas and xarray
+    -----------------
+    When an input is a pandas Series, both results are Series with its
+    index (named hydrostatic and wet); every Series input must have the same
+    index (else ValueError: Series are never combined by position), the
+    other inputs scalars or arrays of its length. Nullable Float64 and
+    Int64 Series are taken when they hold no pandas.NA (else ValueError).
+    When an input is an xarray DataArray, the inputs broadcast by
+    dimension name and the results are DataArrays with the inputs'
+    coordinates (coordinates must match exactly, else ValueError); the
+    other inputs must be scalars. Dask-backed DataArrays give lazy results.
 
     Broadcasting
     ------------
@@ -71,11 +94,12 @@ def niell(mjd, elevation, latitude, height, *, threads=None):
     layout or byte order. Integers beyond 2**53 round to the nearest double
     as in NumPy. Refused, with a TypeError naming the argument: booleans,
     complex numbers, strings and bytes, object arrays (None, integers
-    beyond 64 bits, mixed types), datetime64 and timedelta64, structured
-    arrays, long double (float128, which float64 cannot hold without
-    rounding) and masked arrays (whose mask would be lost). Ragged
-    sequences and shapes that do not broadcast raise a ValueError naming
-    the argument. A bad ``threads`` (a negative number, a float, a bool)
+    beyond 64 bits, mixed types), timedelta64, datetime64 anywhere but in
+    ``mjd``, structured arrays, long double (float128, which float64 cannot
+    hold without rounding) and masked arrays (whose mask would be lost),
+    also as elements of lists and tuples, where booleans are refused too.
+    Ragged sequences and shapes that do not broadcast raise a ValueError
+    naming the argument. A bad ``threads`` (a negative number, a float, a bool)
     raises ValueError or TypeError.
 
     Dask
@@ -154,58 +178,7 @@ def niell(mjd, elevation, latitude, height, *, threads=None):
     >>> print(hydro[:, -1], wet[:, -1])
     [1. 1.] [1. 1.]
     """
-    if (isinstance(mjd, float) and isinstance(elevation, float)
-            and isinstance(latitude, float) and isinstance(height, float)):
-        if threads is not None:
-            thread_count(threads)
-        return _core.niell_point(mjd, elevation, latitude, height)
-    count = thread_count(threads)
-    inputs = (mjd, elevation, latitude, height)
-    dask_array = dask_array_type()
-    if dask_array is not None and any(isinstance(value, dask_array) for value in inputs):
-        return _niell_dask(inputs, 1 if threads is None else count)
-
-    arrays = [as_float64("niell", name, value) for name, value in zip(_NIELL_ARGUMENTS, inputs)]
-    shape = broadcast_shape("niell", _NIELL_ARGUMENTS, arrays)
-    hydro = np.empty(shape)
-    wet = np.empty(shape)
-    _core.niell_series(*(series(array, shape) for array in arrays),
-                       hydro.reshape(-1), wet.reshape(-1), count)
-    if shape == ():
-        return float(hydro), float(wet)
-    return hydro, wet
-
-
-def _niell_block(mjd, elevation, latitude, height, threads):
-    """niell over the NumPy blocks of dask arrays: always arrays, as dask
-    expects."""
-    hydro, wet = niell(mjd, elevation, latitude, height, threads=threads)
-    return np.asarray(hydro), np.asarray(wet)
-
-
-def _niell_dask(inputs, threads):
-    import dask.array as da
-    from dask.array.core import unify_chunks
-
-    arrays = []
-    for name, value in zip(_NIELL_ARGUMENTS, inputs):
-        if is_dask_array(value):
-            check_dtype("niell", name, value.dtype)
-        else:
-            value = da.asarray(as_float64("niell", name, value))
-        arrays.append(value)
-    if not any(np.isnan(size) for array in arrays for size in array.shape):
-        broadcast_shape("niell", _NIELL_ARGUMENTS, arrays)
-    # Blocks that meet must cover the same points: split the inputs at the
-    # union of their chunk boundaries, axes aligned from the last as in
-    # broadcasting.
-    ndim = max(array.ndim for array in arrays)
-    indexed = []
-    for array in arrays:
-        indexed += [array, tuple(range(ndim - array.ndim, ndim))]
-    _, arrays = unify_chunks(*indexed)
-    return da.apply_gufunc(_niell_block, "(),(),(),()->(),()", *arrays,
-                           output_dtypes=(np.float64, np.float64), threads=threads)
+    return NIELL(mjd, elevation, latitude, height, threads=threads)
 
 
 _SLANTFAC_ARGUMENTS = ("t", "azel", "pos")
@@ -225,9 +198,10 @@ def slantfac(t, azel, pos, *, threads=None):
 
     Parameters
     ----------
-    t : array_like
+    t : array_like or datetime-like
         N epochs as Modified Julian Dates (days, the fraction being the time
-        of day): a scalar, or a vector of shape (N,), (N, 1) or (1, N).
+        of day), or as times ``datetime_to_mjd`` takes: a scalar, or a
+        vector of shape (N,), (N, 1) or (1, N).
     azel : array_like
         Directions as rows ``[azimuth, elevation]`` in radians, of shape
         (N, 2), or one direction of shape (2,) or (1, 2). Only the elevation
@@ -242,7 +216,10 @@ def slantfac(t, azel, pos, *, threads=None):
 
     Returns
     -------
-    hydro : float or numpy.ndarray
+    MappingFunctions
+        The named tuple ``(hydrostatic, wet)`` of NumPy arrays (use
+        ``niell`` for pandas and xarray inputs):
+    hydrostatic : float or numpy.ndarray
         The hydrostatic mapping functions with the height correction, of
         shape (N,) (MATLAB gives N x 1 columns).
     wet : float or numpy.ndarray
@@ -287,10 +264,12 @@ def slantfac(t, azel, pos, *, threads=None):
             and all(isinstance(value, float) for value in (*azel, *pos))):
         if threads is not None:
             thread_count(threads)
-        return _core.niell_point(t, azel[1], pos[0], pos[2])
-    t_array, azel_array, pos_array = (
-        as_float64("slantfac", name, value)
-        for name, value in zip(_SLANTFAC_ARGUMENTS, (t, azel, pos)))
+        return MappingFunctions(*_core.niell_point(t, azel[1], pos[0], pos[2]))
+    t_array = mjd_from_time_argument("slantfac", "t", t)
+    if t_array is None:
+        t_array = as_float64("slantfac", "t", t)
+    azel_array, pos_array = (as_float64("slantfac", name, value)
+                             for name, value in zip(_SLANTFAC_ARGUMENTS[1:], (azel, pos)))
     if t_array.ndim > 2 or (t_array.ndim == 2 and 1 not in t_array.shape):
         raise ValueError("slantfac: t must be a scalar or a vector of N epochs (shape (N,), "
                          f"(N, 1) or (1, N)); got shape {t_array.shape}")
@@ -313,5 +292,5 @@ def slantfac(t, azel, pos, *, threads=None):
     hydro, wet = niell(epochs, rows["azel"][:, 1], rows["pos"][:, 0], rows["pos"][:, 2],
                        threads=threads)
     if t_array.ndim == 0 and azel_array.ndim == 1 and pos_array.ndim == 1:
-        return float(hydro[0]), float(wet[0])
-    return hydro, wet
+        return MappingFunctions(float(hydro[0]), float(wet[0]))
+    return MappingFunctions(hydro, wet)

@@ -4,6 +4,8 @@
 // and the messages a user sees are the Python package's (slantfac/__init__.py);
 // the checks here keep a wrong call of these private functions from reading
 // or writing outside an array, and name the argument when they refuse one.
+// Array arguments must be numpy.ndarray objects themselves: nothing is
+// converted, since a converted copy would not outlive the call's use of it.
 #include <slantfac/slantfac.hpp>
 
 #include <pybind11/numpy.h>
@@ -24,14 +26,79 @@ constexpr int ALIGNED = py::detail::npy_api::NPY_ARRAY_ALIGNED_;
     throw py::value_error(std::string(name) + ": " + rule);
 }
 
+std::string type_name(const py::handle& value) {
+    return py::str(py::type::handle_of(value).attr("__name__"));
+}
+
+// The argument itself as an ndarray, never a converted copy: a copy made
+// here would be freed while the core still reads it (an input) or would
+// take the results the caller never sees (an output). The returned handle
+// keeps the array referenced for the whole call.
+py::array ndarray_argument(const py::object& value, const char* name) {
+    if (!py::isinstance<py::array>(value)) {
+        throw py::type_error(std::string(name) + ": must be a numpy.ndarray of float64, not " +
+                             type_name(value));
+    }
+    return py::reinterpret_borrow<py::array>(value);
+}
+
 // A float64 array in native byte order whose every element is an aligned
 // double.
 void require_doubles(const py::array& a, const char* name) {
     if (!a.dtype().is(py::dtype::of<double>())) {
-        refuse(name, "must be a float64 array in native byte order");
+        throw py::type_error(std::string(name) +
+                             ": must be a float64 array in native byte order, not dtype " +
+                             std::string(py::str(a.dtype())));
     }
     if ((a.flags() & ALIGNED) == 0) {
         refuse(name, "must be aligned");
+    }
+}
+
+// Asked by the core on the calling thread between stretches of points
+// (a few milliseconds apart): whether a signal handler raised, as Python's
+// does for Ctrl-C (KeyboardInterrupt). The exception stays set for the
+// caller to raise.
+bool interrupted(void*) {
+    py::gil_scoped_acquire gil;
+    return PyErr_CheckSignals() != 0;
+}
+
+// The calendar loops of the core, in stretches with the same check.
+constexpr std::size_t CALENDAR_STRETCH = 65536;
+
+template <typename Each>
+bool for_each_stoppable(std::size_t count, const slantfac::batch_options& options, Each&& each) {
+    for (std::size_t begin = 0; begin < count; begin += CALENDAR_STRETCH) {
+        if (options.stop_requested(options.stop_context)) {
+            return false;
+        }
+        const std::size_t end = count - begin < CALENDAR_STRETCH ? count : begin + CALENDAR_STRETCH;
+        for (std::size_t k = begin; k < end; ++k) {
+            each(k);
+        }
+    }
+    return true;
+}
+
+// Every batch of core calls runs here, without the GIL, so that other
+// Python threads go on meanwhile; the arrays it reads and writes are held
+// by the calling function's locals until it returns. work(options) returns
+// whether it ran to its end; a Ctrl-C stops it between stretches, every
+// thread it used has finished its stretch when it returns, and the
+// KeyboardInterrupt is raised here, so that the caller returns nothing.
+template <typename Work>
+void run_batch(unsigned threads, Work&& work) {
+    slantfac::batch_options options;
+    options.threads = threads;
+    options.stop_requested = interrupted;
+    bool completed = false;
+    {
+        py::gil_scoped_release unlocked;
+        completed = work(options);
+    }
+    if (!completed) {
+        throw py::error_already_set();
     }
 }
 
@@ -80,9 +147,16 @@ py::tuple niell_point(double mjd, double elevation, double latitude, double heig
     return py::make_tuple(result.hydrostatic, result.wet);
 }
 
-void niell_series(const py::array& mjd, const py::array& elevation, const py::array& latitude,
-                  const py::array& height, py::array& hydrostatic_out, py::array& wet_out,
+void niell_series(const py::object& mjd_in, const py::object& elevation_in,
+                  const py::object& latitude_in, const py::object& height_in,
+                  const py::object& hydrostatic_in, const py::object& wet_in,
                   unsigned threads) {
+    const py::array mjd = ndarray_argument(mjd_in, "mjd");
+    const py::array elevation = ndarray_argument(elevation_in, "elevation");
+    const py::array latitude = ndarray_argument(latitude_in, "latitude");
+    const py::array height = ndarray_argument(height_in, "height");
+    py::array hydrostatic_out = ndarray_argument(hydrostatic_in, "hydrostatic_out");
+    py::array wet_out = ndarray_argument(wet_in, "wet_out");
     require_doubles(hydrostatic_out, "hydrostatic_out");
     if (hydrostatic_out.ndim() != 1) {
         refuse("hydrostatic_out", "must be one-dimensional");
@@ -98,11 +172,11 @@ void niell_series(const py::array& mjd, const py::array& elevation, const py::ar
     const series lat = input_series(latitude, count, "latitude");
     const series h = input_series(height, count, "height");
 
-    // The arrays stay referenced by the caller for the whole call; only the
-    // core's arithmetic runs here, so other Python threads may go on.
-    py::gil_scoped_release unlocked;
-    slantfac::evaluate_mapping_batch(count, t.data, t.stride, e.data, e.stride, lat.data,
-                                     lat.stride, h.data, h.stride, hydro, wet, threads);
+    run_batch(threads, [&](const slantfac::batch_options& options) {
+        return slantfac::evaluate_mapping_batch(count, t.data, t.stride, e.data, e.stride,
+                                                lat.data, lat.stride, h.data, h.stride, hydro,
+                                                wet, options);
+    });
 }
 
 const double* contiguous_input(const py::array& a, std::size_t count, const char* name) {
@@ -126,31 +200,38 @@ void require_epoch_rows(const py::array& a, std::size_t count, py::ssize_t field
     }
 }
 
-void mjd_to_epoch_series(const py::array& mjd, const py::object& seconds, py::array& epoch_out) {
+void mjd_to_epoch_series(const py::object& mjd_in, const py::object& seconds_in,
+                         const py::object& epoch_in) {
+    const py::array mjd = ndarray_argument(mjd_in, "mjd");
     require_doubles(mjd, "mjd");
     if (mjd.ndim() != 1) {
         refuse("mjd", "must be one-dimensional");
     }
     const auto count = static_cast<std::size_t>(mjd.shape(0));
     const double* days = contiguous_input(mjd, count, "mjd");
+    py::object seconds = py::none();
     const double* secs = nullptr;
-    if (!seconds.is_none()) {
-        secs = contiguous_input(seconds.cast<py::array>(), count, "seconds");
+    if (!seconds_in.is_none()) {
+        seconds = ndarray_argument(seconds_in, "seconds");
+        secs = contiguous_input(py::reinterpret_borrow<py::array>(seconds), count, "seconds");
     }
+    py::array epoch_out = ndarray_argument(epoch_in, "epoch_out");
     require_epoch_rows(epoch_out, count, 6, "epoch_out");
     if (!epoch_out.writeable()) {
         refuse("epoch_out", "must be writable");
     }
     double* out = static_cast<double*>(epoch_out.mutable_data());
 
-    py::gil_scoped_release unlocked;
-    for (std::size_t k = 0; k < count; ++k) {
-        slantfac::mjd_to_epoch(days + k, secs != nullptr ? secs + k : nullptr, out + 6 * k);
-    }
+    run_batch(1, [&](const slantfac::batch_options& options) {
+        return for_each_stoppable(count, options, [&](std::size_t k) {
+            slantfac::mjd_to_epoch(days + k, secs != nullptr ? secs + k : nullptr, out + 6 * k);
+        });
+    });
 }
 
-void epoch_to_mjd_series(const py::array& calendar, py::array& mjd_out,
-                         const py::object& seconds_out) {
+void epoch_to_mjd_series(const py::object& epoch_in, const py::object& mjd_in,
+                         const py::object& seconds_in) {
+    const py::array calendar = ndarray_argument(epoch_in, "epoch");
     require_doubles(calendar, "epoch");
     if (calendar.ndim() != 2 || (calendar.shape(1) != 3 && calendar.shape(1) != 6)) {
         refuse("epoch", "must be a two-dimensional array of rows of 3 or 6 fields");
@@ -158,13 +239,14 @@ void epoch_to_mjd_series(const py::array& calendar, py::array& mjd_out,
     const auto count = static_cast<std::size_t>(calendar.shape(0));
     const py::ssize_t fields = calendar.shape(1);
     require_epoch_rows(calendar, count, fields, "epoch");
+    py::array mjd_out = ndarray_argument(mjd_in, "mjd_out");
     double* days = output_series(mjd_out, count, "mjd_out");
     double* secs = nullptr;
-    if (!seconds_out.is_none()) {
+    if (!seconds_in.is_none()) {
+        py::array seconds = ndarray_argument(seconds_in, "seconds_out");
         if (fields != 6) {
             refuse("seconds_out", "needs epochs of 6 fields");
         }
-        py::array seconds = seconds_out.cast<py::array>();
         secs = output_series(seconds, count, "seconds_out");
         if (secs == days && count > 0) {
             refuse("seconds_out", "must not share memory with mjd_out");
@@ -173,17 +255,18 @@ void epoch_to_mjd_series(const py::array& calendar, py::array& mjd_out,
     const double* rows = static_cast<const double*>(calendar.data());
     const auto width = static_cast<std::size_t>(fields);
 
-    py::gil_scoped_release unlocked;
-    for (std::size_t k = 0; k < count; ++k) {
-        // A date alone still goes to the core as a whole epoch; with a field
-        // count of 3 it reads no time field.
-        slantfac::epoch row = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
-        for (std::size_t f = 0; f < width; ++f) {
-            row[f] = rows[width * k + f];
-        }
-        slantfac::epoch_to_mjd(row, days + k, secs != nullptr ? secs + k : nullptr,
-                               static_cast<int>(fields));
-    }
+    run_batch(1, [&](const slantfac::batch_options& options) {
+        return for_each_stoppable(count, options, [&](std::size_t k) {
+            // A date alone still goes to the core as a whole epoch; with a
+            // field count of 3 it reads no time field.
+            slantfac::epoch row = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+            for (std::size_t f = 0; f < width; ++f) {
+                row[f] = rows[width * k + f];
+            }
+            slantfac::epoch_to_mjd(row, days + k, secs != nullptr ? secs + k : nullptr,
+                                   static_cast<int>(fields));
+        });
+    });
 }
 
 }  // namespace
@@ -205,7 +288,13 @@ PYBIND11_MODULE(_core, m) {
     m.def("epoch_to_mjd_series", &epoch_to_mjd_series, py::arg("epoch"), py::arg("mjd_out"),
           py::arg("seconds_out"),
           "Fills MJDs (and seconds, or None) from contiguous rows of 3 or 6 epoch fields.");
+    m.def("release_threads", &slantfac::release_threads,
+          py::call_guard<py::gil_scoped_release>(),
+          "Ends the threads that batches keep between calls (a later batch starts them "
+          "anew); called when the interpreter exits.");
+    m.def("kept_threads", &slantfac::kept_threads,
+          "The number of threads batches keep at the moment.");
     m.def("threads_from_environment", &slantfac::threads_from_environment,
           "The thread count taken when none is named: SLANTFAC_NUM_THREADS when it holds "
-          "a whole number of 1 or more, else 0 (as many as the hardware has).");
+          "a whole number from 1 to 4096, else 0 (as many as the hardware has).");
 }

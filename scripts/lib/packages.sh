@@ -36,10 +36,11 @@ OCTAVE_PACKAGES=(octave octave-dev)
 # The Windows x86 cross build, Wine to run it, and pefile for the checks.
 WIN32_PACKAGES=(g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 python3 python3-pefile)
 # The Python package: Debian's Python with venv, the build tools and the
-# libraries it is built with and tested against.
+# libraries it is built with and tested against (pandas and xarray: the
+# tables it returns; mypy: its type stubs).
 PYTHON_PACKAGES=(python3 python3-dev python3-venv python3-setuptools python3-wheel python3-build
                  pybind11-dev python3-pybind11 python3-numpy python3-pytest python3-dask
-                 python3-distributed)
+                 python3-distributed python3-pandas python3-xarray python3-mypy)
 # Drawing the Python package's figure.
 PYTHON_FIGURE_PACKAGES=(python3-matplotlib)
 # The Windows x64 cross build (posix thread model), Wine's 64-bit loader.

@@ -4,8 +4,9 @@
 
 The source distribution must carry every source and header of the C++ core
 that the source tree has (the wheel was built from it, so it also proves them
-sufficient); the wheel must carry the compiled module, the package's Python
-files, its type stubs and py.typed.
+sufficient), the version, the licence, the citation and the data folder; the
+wheel must carry the compiled module, the package's Python files, its type
+stubs, py.typed and the data files of data/installed.txt.
 """
 import fnmatch
 import sys
@@ -22,9 +23,15 @@ CORE_PATTERNS = [f"{folder}/{pattern}" for folder in CORE_FOLDERS
                  "include/slantfac/*.hpp", "python/src/*.cpp", "python/slantfac/*.py",
                  "python/slantfac/*.pyi", "python/slantfac/py.typed",
                  "cmake/exactness_flags.txt", "cmake/core_folders.txt", "CMakeLists.txt",
-                 "setup.py", "pyproject.toml"]
+                 "setup.py", "pyproject.toml", "VERSION", "LICENSE", "CITATION.cff", "data/*"]
+# The data files the package carries, as data/installed.txt lists them.
+DATA_FILES = [line.strip() for line in
+              (SOURCE_DIR / "data" / "installed.txt").read_text(encoding="utf-8").splitlines()
+              if line.strip() and not line.startswith("#")]
 WHEEL_PATTERNS = ["slantfac/__init__.py", "slantfac/__init__.pyi", "slantfac/_core.pyi",
-                  "slantfac/py.typed", "slantfac/_core.*.so"]
+                  "slantfac/_results.pyi",
+                  "slantfac/py.typed", "slantfac/_core.*.so"] + [f"slantfac/data/{name}"
+                                                                for name in DATA_FILES]
 
 
 def main(sdist_path, wheel_path):

@@ -106,7 +106,7 @@ def test_shapes():
 @pytest.mark.parametrize("call, error, message", [
     (lambda: slantfac.mjd_to_epoch("51544"), TypeError, "mjd_to_epoch: mjd holds strings"),
     (lambda: slantfac.mjd_to_epoch(51544, 1j), TypeError, "mjd_to_epoch: seconds is complex"),
-    (lambda: slantfac.mjd_to_epoch([True]), TypeError, "mjd_to_epoch: mjd is boolean"),
+    (lambda: slantfac.mjd_to_epoch([True]), TypeError, "mjd_to_epoch: mjd .*boolean"),
     (lambda: slantfac.mjd_to_epoch(np.zeros(3), np.zeros(4)), ValueError,
      "mjd_to_epoch: seconds of shape \\(4,\\) does not broadcast"),
     (lambda: slantfac.epoch_to_mjd([2000, 1, 1, 0, 0]), ValueError,

@@ -80,3 +80,12 @@ def test_a_distributed_cluster_gives_the_numpy_results():
         hydro, wet = client.compute(lazy, sync=True)
     assert_same_doubles(hydro, expected[0], "hydro")
     assert_same_doubles(wet, expected[1], "wet")
+
+
+def test_calendar_epochs_and_times_of_dask_arrays_stay_lazy():
+    days = np.linspace(51540.0, 51560.0, 41)
+    lazy = slantfac.mjd_to_epoch(da.from_array(days, chunks=9), 3600.5)
+    assert isinstance(lazy, da.Array) and lazy.shape == (41, 6) and lazy.chunks[1] == (6,)
+    assert_same_doubles(lazy.compute(scheduler="synchronous"), slantfac.mjd_to_epoch(days, 3600.5))
+    plain = slantfac.mjd_to_epoch(da.from_array(days, chunks=10))
+    assert_same_doubles(plain.compute(scheduler="synchronous"), slantfac.mjd_to_epoch(days))

@@ -222,7 +222,7 @@ def test_scalar_forms_give_plain_floats():
                       (np.array(51571.0), np.array(0.2), 45, np.float32(100.0)),
                       (51571, 0.2, np.int64(45), 100)]:
         result = slantfac.niell(*arguments)
-        assert type(result) is tuple and all(type(r) is float for r in result)
+        assert type(result) is slantfac.MappingFunctions and all(type(r) is float for r in result)
         assert_same_doubles(result, expected)
 
 
@@ -257,7 +257,6 @@ REFUSED = [
     (Opaque(), TypeError, "objects"),
     (np.longdouble(1.5), TypeError, "rounding"),
     (np.array([1.0], dtype=np.longdouble), TypeError, "rounding"),
-    (np.datetime64("2024-01-01"), TypeError, "datetime64"),
     (np.array([1, 2], dtype="m8[s]"), TypeError, "timedelta64"),
     (np.zeros(2, dtype=[("a", "f8"), ("b", "f8")]), TypeError, "structured"),
     (np.ma.masked_array([1.0, 2.0], mask=[False, True]), TypeError, "masked"),
@@ -311,6 +310,12 @@ def test_threads_from_environment(monkeypatch):
     assert slantfac.threads_from_environment() == 3
     monkeypatch.setenv("SLANTFAC_NUM_THREADS", "-3")
     assert slantfac.threads_from_environment() == 0
+    # The documented range is 1 to 4096; beyond it the setting is ignored.
+    monkeypatch.setenv("SLANTFAC_NUM_THREADS", "4096")
+    assert slantfac.threads_from_environment() == 4096
+    monkeypatch.setenv("SLANTFAC_NUM_THREADS", "4097")
+    assert slantfac.threads_from_environment() == 0
+    assert "from 1 to 4096" in " ".join(slantfac.threads_from_environment.__doc__.split())
     monkeypatch.delenv("SLANTFAC_NUM_THREADS")
     assert slantfac.threads_from_environment() == 0
 

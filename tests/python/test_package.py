@@ -29,16 +29,17 @@ def test_imported_from_the_installed_package_not_the_source_tree():
 
 
 def test_version_is_the_projects():
-    text = (SOURCE_DIR / "CMakeLists.txt").read_text(encoding="utf-8")
-    assert slantfac.__version__ == re.search(r"project\(slantfac VERSION ([0-9.]+)", text)[1]
+    assert slantfac.__version__ == (SOURCE_DIR / "VERSION").read_text(encoding="utf-8").strip()
 
 
-def stub_functions(path):
+def stub_functions(path, kind=ast.FunctionDef):
     """Each function of a stub file with the names of its parameters (from
-    its last overload)."""
+    its last overload), or each class when kind is ast.ClassDef."""
     functions = {}
     for node in ast.parse(path.read_text(encoding="utf-8")).body:
-        if isinstance(node, ast.FunctionDef):
+        if isinstance(node, ast.ClassDef) and kind is ast.ClassDef:
+            functions[node.name] = []
+        elif isinstance(node, ast.FunctionDef):
             arguments = node.args
             functions[node.name] = [a.arg for a in arguments.args + arguments.kwonlyargs]
     return functions
@@ -54,6 +55,10 @@ def test_stubs_are_installed_and_match_the_functions(stub, module):
               and not name.startswith("_")]
     if module == "slantfac":
         public = [name for name in slantfac.__all__ if name != "__version__"]
+        # The result types are typed in _results.pyi and re-exported.
+        results = [name for name in public if isinstance(getattr(runtime, name), type)]
+        assert sorted(stub_functions(PACKAGE_DIR / "_results.pyi", ast.ClassDef)) == sorted(results)
+        public = [name for name in public if name not in results]
     assert sorted(functions) == sorted(public)
     for name, parameters in functions.items():
         function = getattr(runtime, name)
@@ -69,11 +74,17 @@ def test_stubs_are_installed_and_match_the_functions(stub, module):
 HELP = {
     "niell": ["Modified Julian Date", "radians", "degrees, north positive", "metres",
               "broadcast", "zenith", "NaN", "infinit", "TypeError", "ValueError", "threads",
-              "SLANTFAC_NUM_THREADS", "GIL", "dask", "Niell (1996)", "3227-3246"],
+              "SLANTFAC_NUM_THREADS", "from 1 to 4096", "GIL", "dask", "Niell (1996)",
+              "3227-3246", "datetime64", "pandas", "Series", "xarray", "DataArray",
+              "MappingFunctions"],
     "slantfac": ["MATLAB", "(N, 2)", "(N, 3)", "azimuth", "longitude (not read)",
                  "slantfac_batch", "ValueError"],
     "mjd_to_epoch": ["59.9999999999", "split form", "carry", "40 microseconds", "NaN"],
-    "epoch_to_mjd": ["trailing axis", "30.6001", "No field is checked or normalised", "split"],
+    "epoch_to_mjd": ["trailing axis", "30.6001", "No field is checked or normalised", "split",
+                     "SplitMJD", "datetime_to_mjd"],
+    "datetime_to_mjd": ["1858-11-17", "time scale is the caller's", "UTC", "floor division",
+                        "rounded once", "NaT gives NaN", "negative MJDs", "Series", "DataArray"],
+    "mjd_to_datetime": ["unit", "ties to even", "NaT", "ValueError", "carries"],
 }
 
 
@@ -84,7 +95,8 @@ def test_help_states_units_special_values_and_the_reference(name):
     assert not missing, f"help(slantfac.{name}) lacks {missing}"
 
 
-@pytest.mark.parametrize("function", ["niell", "slantfac", "mjd_to_epoch", "epoch_to_mjd"])
+@pytest.mark.parametrize("function", ["niell", "slantfac", "mjd_to_epoch", "epoch_to_mjd",
+                                      "datetime_to_mjd", "mjd_to_datetime"])
 def test_examples_in_the_help_give_what_they_show(function):
     finder = doctest.DocTestFinder(recurse=False)
     runner = doctest.DocTestRunner(optionflags=doctest.NORMALIZE_WHITESPACE)

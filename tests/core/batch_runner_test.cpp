@@ -1,0 +1,221 @@
+// The threads batches keep between calls: kept and reused, ended by
+// release_threads, shared by concurrent callers, forgotten in a fork child;
+// and the stop check, which ends a batch between chunks.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <thread>
+#include <vector>
+
+#if defined(__linux__)
+#include <dirent.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include <slantfac/batch.hpp>
+#include "batch/batch_runner.hpp"
+
+namespace {
+
+using slantfac::detail::run_in_chunks;
+
+// Counts how often each point was evaluated, and by which thread.
+struct tally {
+    explicit tally(std::size_t count) : visits(count) {}
+    std::vector<std::atomic<int>> visits;
+    void operator()(std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k) {
+            visits[k].fetch_add(1, std::memory_order_relaxed);
+        }
+    }
+    bool each_once() const {
+        for (const auto& v : visits) {
+            if (v.load() != 1) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+#if defined(__linux__) && !defined(SLANTFAC_TESTS_UNDER_EMULATOR)
+#define SLANTFAC_TESTS_COUNT_TASKS 1
+// Threads of this process, as the kernel lists them (not under a user-mode
+// emulator, whose own threads come and go).
+int process_threads() {
+    int count = 0;
+    if (DIR* tasks = opendir("/proc/self/task")) {
+        while (const dirent* entry = readdir(tasks)) {
+            count += entry->d_name[0] != '.';
+        }
+        closedir(tasks);
+    }
+    return count;
+}
+
+// The count once it has settled at `expected`: a joined thread's entry may
+// outlive the join by a moment.
+int process_threads_settling_at(int expected) {
+    int count = process_threads();
+    for (int wait = 0; wait < 100 && count != expected; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        count = process_threads();
+    }
+    return count;
+}
+#endif
+
+TEST(KeptThreads, AreStartedOnceReusedAndEndedByRelease) {
+    slantfac::release_threads();
+    ASSERT_EQ(slantfac::kept_threads(), 0u);
+#if SLANTFAC_TESTS_COUNT_TASKS
+    const int before = process_threads();
+#endif
+    for (int call = 0; call < 3; ++call) {
+        tally t(10000);
+        ASSERT_TRUE(run_in_chunks(t.visits.size(), 4, 100, t));
+        EXPECT_TRUE(t.each_once()) << "call " << call;
+        // Three helpers besides the calling thread, the same three each time.
+        EXPECT_EQ(slantfac::kept_threads(), 3u) << "call " << call;
+#if SLANTFAC_TESTS_COUNT_TASKS
+        EXPECT_EQ(process_threads_settling_at(before + 3), before + 3) << "call " << call;
+#endif
+    }
+    // A batch that needs more helpers starts only the ones missing.
+    tally wider(10000);
+    ASSERT_TRUE(run_in_chunks(wider.visits.size(), 6, 100, wider));
+    EXPECT_TRUE(wider.each_once());
+    EXPECT_EQ(slantfac::kept_threads(), 5u);
+
+    slantfac::release_threads();
+    EXPECT_EQ(slantfac::kept_threads(), 0u);
+#if SLANTFAC_TESTS_COUNT_TASKS
+    EXPECT_EQ(process_threads_settling_at(before), before);
+#endif
+    // And the batches after a release start them anew.
+    tally again(10000);
+    ASSERT_TRUE(run_in_chunks(again.visits.size(), 3, 100, again));
+    EXPECT_TRUE(again.each_once());
+    EXPECT_EQ(slantfac::kept_threads(), 2u);
+    slantfac::release_threads();
+}
+
+TEST(KeptThreads, ServeCallersOnSeveralThreadsAtOnce) {
+    slantfac::release_threads();
+    constexpr int CALLERS = 6;
+    std::vector<tally*> tallies;
+    for (int c = 0; c < CALLERS; ++c) {
+        tallies.push_back(new tally(20000 + 17 * static_cast<std::size_t>(c)));
+    }
+    std::vector<std::thread> callers;
+    std::atomic<int> completed{0};
+    for (int c = 0; c < CALLERS; ++c) {
+        callers.emplace_back([&, c] {
+            for (int round = 0; round < 20; ++round) {
+                for (auto& v : tallies[c]->visits) {
+                    v.store(0);
+                }
+                if (run_in_chunks(tallies[c]->visits.size(), 4, 37, *tallies[c]) &&
+                    tallies[c]->each_once()) {
+                    completed.fetch_add(1);
+                }
+            }
+        });
+    }
+    for (std::thread& caller : callers) {
+        caller.join();
+    }
+    EXPECT_EQ(completed.load(), CALLERS * 20);
+    // The callers shared one set of kept threads.
+    EXPECT_LE(slantfac::kept_threads(), 3u);
+    for (tally* t : tallies) {
+        delete t;
+    }
+    slantfac::release_threads();
+}
+
+// The stop check is asked on the calling thread before each of its chunks;
+// once it says stop, no chunk is started and every chunk started has ended.
+TEST(StopCheck, EndsTheBatchBetweenChunks) {
+    for (unsigned threads : {1u, 4u}) {
+        struct countdown {
+            std::atomic<int> asks{0};
+            int stop_after;
+        } state{{0}, 5};
+        slantfac::batch_options options;
+        options.stop_requested = [](void* context) {
+            auto* s = static_cast<countdown*>(context);
+            return s->asks.fetch_add(1) + 1 > s->stop_after;
+        };
+        options.stop_context = &state;
+        // Chunks that take a while, so that the threads do not run through
+        // all of them before the calling thread has asked a few times.
+        tally t(1000000);
+        auto slow = [&t](std::size_t begin, std::size_t end) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            t(begin, end);
+        };
+        const bool completed = run_in_chunks(t.visits.size(), threads, 1000, slow, options);
+        EXPECT_FALSE(completed) << threads << " threads";
+        std::size_t done = 0;
+        for (std::size_t chunk = 0; chunk < t.visits.size(); chunk += 1000) {
+            // Whole chunks only: each point of a chunk evaluated once, or none.
+            const int first = t.visits[chunk].load();
+            ASSERT_LE(first, 1);
+            for (std::size_t k = chunk; k < chunk + 1000; ++k) {
+                ASSERT_EQ(t.visits[k].load(), first) << "point " << k;
+            }
+            done += static_cast<std::size_t>(first);
+        }
+        EXPECT_GE(done, 5u) << threads << " threads";
+        EXPECT_LT(done, t.visits.size() / 1000) << threads << " threads";
+
+        // A check that never asks to stop changes nothing.
+        options.stop_requested = [](void*) { return false; };
+        tally all(300000);
+        EXPECT_TRUE(run_in_chunks(all.visits.size(), threads, 0, all, options));
+        EXPECT_TRUE(all.each_once());
+    }
+    slantfac::release_threads();
+}
+
+#if defined(__linux__) && !defined(SLANTFAC_TESTS_UNDER_EMULATOR)
+// A fork child has none of the parent's kept threads: it starts its own,
+// and its batches complete. (Were it to wait for the parent's threads it
+// would hang: the alarm ends it then.)
+TEST(KeptThreads, AForkChildStartsItsOwn) {
+    slantfac::release_threads();
+    tally before_fork(100000);
+    ASSERT_TRUE(run_in_chunks(before_fork.visits.size(), 4, 1000, before_fork));
+    ASSERT_EQ(slantfac::kept_threads(), 3u);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(20);
+        int status = slantfac::kept_threads() == 0 ? 0 : 3;
+        tally in_child(100000);
+        if (!run_in_chunks(in_child.visits.size(), 4, 1000, in_child) || !in_child.each_once()) {
+            status = 4;
+        } else if (slantfac::kept_threads() != 3u) {
+            status = 5;
+        }
+        slantfac::release_threads();
+        _exit(status);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child was ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // The parent's threads are untouched.
+    EXPECT_EQ(slantfac::kept_threads(), 3u);
+    tally after_fork(100000);
+    EXPECT_TRUE(run_in_chunks(after_fork.visits.size(), 4, 1000, after_fork));
+    EXPECT_TRUE(after_fork.each_once());
+    slantfac::release_threads();
+}
+#endif
+
+}  // namespace

@@ -1,0 +1,32 @@
+# Calls a typed user writes; must pass mypy --strict. Each reveal_type
+# names, after "# ", what mypy must show for it.
+import datetime
+
+import numpy as np
+import numpy.typing as npt
+
+import slantfac
+
+elevation: npt.NDArray[np.float64] = np.radians(np.array([5.0, 30.0, 90.0], dtype=np.float64))
+
+point = slantfac.niell(51544.5, 0.5, 45.0, 100.0)
+reveal_type(point)  # MappingFunctions[builtins.float]
+reveal_type(point.hydrostatic)  # builtins.float
+hydro, wet = slantfac.niell(datetime.datetime(2000, 1, 1, 12), 0.5, 45, 0)
+reveal_type(wet)  # builtins.float
+arrays = slantfac.niell(51544.5, elevation, [45.0, -45.0, 10.0], 0.0)
+reveal_type(arrays.wet)  # numpy.ndarray[Any, numpy.dtype[numpy.floating[numpy._typing._64Bit]]]
+times: npt.NDArray[np.datetime64] = np.array(["2000-01-01"], dtype="M8[D]")
+from_times = slantfac.niell(times, elevation, 45.0, 0.0)
+reveal_type(from_times.hydrostatic)  # numpy.ndarray[Any, numpy.dtype[numpy.floating[numpy._typing._64Bit]]]
+matlab = slantfac.slantfac(51544.5, (0.0, 0.5), (45.0, 0.0, 10.0))
+reveal_type(matlab.hydrostatic)  # builtins.float
+reveal_type(slantfac.epoch_to_mjd([2000, 1, 1, 12, 0, 0]))  # builtins.float
+reveal_type(slantfac.epoch_to_mjd([2000, 1, 1, 12, 0, 0], split=True).seconds)  # builtins.float
+reveal_type(slantfac.mjd_to_epoch(elevation))  # numpy.ndarray[Any, numpy.dtype[numpy.floating[numpy._typing._64Bit]]]
+reveal_type(slantfac.datetime_to_mjd(np.datetime64("2000-01-01")))  # builtins.float
+reveal_type(slantfac.datetime_to_mjd([datetime.date(2000, 1, 1)]))  # numpy.ndarray[Any, numpy.dtype[numpy.floating[numpy._typing._64Bit]]]
+reveal_type(slantfac.mjd_to_datetime(51544.5, unit="s"))  # numpy.datetime64
+derivatives = slantfac.MappingDerivatives(1.0, 1.0, 0.0, 0.0)
+reveal_type(derivatives.wet_derivative)  # builtins.float
+threads: int = slantfac.threads_from_environment()

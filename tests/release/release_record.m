@@ -1,0 +1,33 @@
+function varargout = release_record (name, varargin)
+  % Calls the function NAME with the arguments and as many outputs as asked
+  % for, and appends the call to the global release_calls as one line
+  %   NAME NLHS ARG... -> OUT...
+  % with ARG double:MxN=BITS,... and OUT MxN:BITS,..., BITS the hexadecimal
+  % bit pattern of each element (column-major), as the stand-in MEX host
+  % replies.
+  global release_calls
+  [varargout{1:max (1, nargout)}] = feval (name, varargin{:});
+  line = sprintf ('%s %d', name, nargout);
+  for k = 1:numel (varargin)
+    x = varargin{k};
+    if ~isa (x, 'double') || issparse (x) || ~isreal (x) || ndims (x) ~= 2
+      error ('release_record:argument', ...
+             '%s: argument %d is a %s array; the stand-in hosts take full real double matrices', ...
+             name, k, class (x));
+    end
+    line = [line ' double:' shape_and_bits(x, '=')];
+  end
+  line = [line ' ->'];
+  for k = 1:numel (varargout)
+    line = [line ' ' shape_and_bits(varargout{k}, ':')];
+  end
+  release_calls{end+1} = line;
+end
+
+function text = shape_and_bits (x, separator)
+  text = sprintf ('%dx%d', rows (x), columns (x));
+  if ~isempty (x)
+    bits = cellstr (num2hex (double (x(:))));
+    text = [text separator strjoin(bits', ',')];
+  end
+end
