@@ -1,7 +1,8 @@
 # cmake --install: the core's headers, its static library and a CMake
 # package, so that another project can find_package(slantfac) and link
 # slantfac::core. The public headers go to include/slantfac/, where they are
-# included as <slantfac/...> just as from the source tree.
+# included as <slantfac/...> just as from the source tree. The GPT3 grid
+# goes to share/slantfac/.
 
 include(CMakePackageConfigHelpers)
 
@@ -11,6 +12,8 @@ install(TARGETS slantfac_core EXPORT slantfacTargets
     ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}")
 install(FILES ${SLANTFAC_PUBLIC_HEADERS}
     DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/slantfac")
+# The GPT3 grid, where installed_gpt3_grid_path() looks for it.
+install(FILES "${SLANTFAC_GPT3_GRID_FILE}" DESTINATION "${CMAKE_INSTALL_DATADIR}/slantfac")
 install(EXPORT slantfacTargets
     NAMESPACE slantfac::
     DESTINATION "${SLANTFAC_INSTALL_CMAKEDIR}")

@@ -1,16 +1,22 @@
 // slantfac: tropospheric mapping functions (Niell 1996, GMF, VMF1, VMF3 and
-// the Chen-Herring gradient mapping function), the calendar conversion they
+// the Chen-Herring gradient mapping function), GPT3, the zenith delays, the
+// Vienna data files, slant delays in one call, the calendar conversion they
 // use and the batch machinery. Include this header for the whole library,
 // or the header of each part.
 #ifndef SLANTFAC_SLANTFAC_HPP
 #define SLANTFAC_SLANTFAC_HPP
 
 #include <slantfac/batch.hpp>
+#include <slantfac/data_file_error.hpp>
 #include <slantfac/gmf.hpp>
+#include <slantfac/gpt3.hpp>
 #include <slantfac/gradient.hpp>
 #include <slantfac/mapping.hpp>
 #include <slantfac/mapping_result.hpp>
+#include <slantfac/slant_delay.hpp>
 #include <slantfac/timeconv.hpp>
 #include <slantfac/vienna.hpp>
+#include <slantfac/vienna_data.hpp>
+#include <slantfac/zenith_delay.hpp>
 
 #endif  // SLANTFAC_SLANTFAC_HPP

@@ -1,0 +1,139 @@
+// Benchmarks of the delay sources: reading the GPT3 grid and a 1 x 1 VMF3
+// grid with its orography, and slant delays from GPT3 on 10^6
+// observation-shaped points (30 s epochs, 5 sites, 8 satellites per site
+// and epoch) beside the VMF3 mapping functions alone on the same points, on
+// one thread and on all.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include <slantfac/gpt3.hpp>
+#include <slantfac/slant_delay.hpp>
+#include <slantfac/vienna.hpp>
+#include <slantfac/vienna_data.hpp>
+
+namespace {
+
+constexpr double DEG = 3.141592653589793 / 180.0;
+constexpr std::size_t POINTS = 1000000;
+
+struct observations {
+    std::vector<double> time, azimuth, elevation, latitude, longitude, height, ah, aw;
+};
+
+const observations& points() {
+    static const observations made = [] {
+        observations o;
+        const double latitudes[] = {49.145, -42.805, 35.0, 67.9, -25.9};
+        const double longitudes[] = {12.88, 147.44, 250.0, 21.06, 27.69};
+        const double heights[] = {666.0, 41.0, 1200.0, 300.0, 1400.0};
+        std::mt19937_64 rng(48);
+        std::uniform_real_distribution<double> elevation(3.0 * DEG, 90.0 * DEG);
+        std::uniform_real_distribution<double> azimuth(0.0, 360.0 * DEG);
+        for (std::size_t epoch = 0; o.time.size() < POINTS; ++epoch) {
+            const double t = 60310.0 + static_cast<double>(epoch) * 30.0 / 86400.0;
+            for (int site = 0; site < 5; ++site) {
+                for (int satellite = 0; satellite < 8 && o.time.size() < POINTS; ++satellite) {
+                    o.time.push_back(t);
+                    o.azimuth.push_back(azimuth(rng));
+                    o.elevation.push_back(elevation(rng));
+                    o.latitude.push_back(latitudes[site]);
+                    o.longitude.push_back(longitudes[site]);
+                    o.height.push_back(heights[site]);
+                    o.ah.push_back(0.00120 + 1e-6 * site);
+                    o.aw.push_back(0.00050 + 1e-6 * site);
+                }
+            }
+        }
+        return o;
+    }();
+    return made;
+}
+
+void BM_load_gpt3_grid(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(slantfac::load_gpt3_grid(SLANTFAC_BENCH_GPT3_GRID));
+    }
+}
+
+void BM_load_vmf3_1x1_grid(benchmark::State& state) {
+    const std::string samples = SLANTFAC_BENCH_SAMPLES;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(slantfac::load_vienna({samples + "/VMF3_20181125.H00_1x1"},
+                                                       samples + "/orography_ell_1x1"));
+    }
+}
+
+// Argument: threads (0: all).
+void BM_gpt3_slant_delay(benchmark::State& state) {
+    const observations& o = points();
+    const slantfac::delay_source source =
+        slantfac::delay_source::gpt3(slantfac::load_gpt3_grid(SLANTFAC_BENCH_GPT3_GRID));
+    std::vector<double> total(POINTS), wet_mapping(POINTS), north(POINTS), east(POINTS);
+    slantfac::slant_delay_outputs out;
+    out.total = total.data();
+    slantfac::batch_options batch;
+    batch.threads = static_cast<unsigned>(state.range(0));
+    for (auto _ : state) {
+        slantfac::slant_delay(POINTS, slantfac::contiguous(o.time.data()),
+                              slantfac::contiguous(o.azimuth.data()),
+                              slantfac::contiguous(o.elevation.data()),
+                              slantfac::contiguous(o.latitude.data()),
+                              slantfac::contiguous(o.longitude.data()),
+                              slantfac::contiguous(o.height.data()), source, {}, out, batch);
+        benchmark::DoNotOptimize(total.data());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * POINTS));
+}
+
+// GPT3 alone (every quantity) on the same points, sites and epochs kept.
+void BM_gpt3_batch(benchmark::State& state) {
+    const observations& o = points();
+    const slantfac::gpt3_grid grid = slantfac::load_gpt3_grid(SLANTFAC_BENCH_GPT3_GRID);
+    std::vector<double> pressure(POINTS), ah(POINTS);
+    slantfac::gpt3_outputs out;
+    out.pressure = pressure.data();
+    out.ah = ah.data();
+    slantfac::batch_options batch;
+    batch.threads = static_cast<unsigned>(state.range(0));
+    for (auto _ : state) {
+        slantfac::gpt3(grid, POINTS, slantfac::contiguous(o.time.data()),
+                       slantfac::contiguous(o.latitude.data()),
+                       slantfac::contiguous(o.longitude.data()),
+                       slantfac::contiguous(o.height.data()), false, out, batch);
+        benchmark::DoNotOptimize(pressure.data());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * POINTS));
+}
+
+void BM_vmf3_mapping_alone(benchmark::State& state) {
+    const observations& o = points();
+    std::vector<double> hydrostatic(POINTS), wet(POINTS);
+    slantfac::mapping_outputs out;
+    out.hydrostatic = hydrostatic.data();
+    out.wet = wet.data();
+    slantfac::batch_options batch;
+    batch.threads = static_cast<unsigned>(state.range(0));
+    for (auto _ : state) {
+        slantfac::vmf3(POINTS, slantfac::contiguous(o.time.data()),
+                       slantfac::contiguous(o.elevation.data()),
+                       slantfac::contiguous(o.latitude.data()),
+                       slantfac::contiguous(o.longitude.data()),
+                       slantfac::contiguous(o.height.data()), slantfac::contiguous(o.ah.data()),
+                       slantfac::contiguous(o.aw.data()), out, batch);
+        benchmark::DoNotOptimize(hydrostatic.data());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * POINTS));
+}
+
+}  // namespace
+
+BENCHMARK(BM_load_gpt3_grid)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_load_vmf3_1x1_grid)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_gpt3_slant_delay)->ArgName("threads")->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_gpt3_batch)->ArgName("threads")->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_vmf3_mapping_alone)->ArgName("threads")->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

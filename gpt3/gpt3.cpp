@@ -1,0 +1,212 @@
+#include <slantfac/gpt3.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "batch/batch_runner.hpp"
+#include "gpt3/gpt3_internal.hpp"
+#include "gpt3/gpt3_range.hpp"
+#include "timeconv/day_count.hpp"
+
+namespace slantfac {
+
+namespace {
+
+constexpr double PI = 3.141592653589793;
+constexpr double DAYS_PER_YEAR = 365.25;
+// Normal gravity, the molar mass of dry air and the gas constant of the
+// model's barometric height reduction.
+constexpr double GRAVITY = 9.80665;          // m/s^2
+constexpr double DRY_AIR_MOLAR_MASS = 28.965e-3;  // kg/mol
+constexpr double GAS_CONSTANT = 8.3143;      // J/(K mol)
+constexpr double KELVIN_OF_ZERO_CELSIUS = 273.15;
+constexpr double PASCALS_PER_HECTOPASCAL = 100.0;
+constexpr double METRES_PER_KILOMETRE = 1000.0;
+// Virtual temperature Tv = T (1 + 0.6077 Q); water-vapour pressure from
+// specific humidity e = Q p / (0.622 + 0.378 Q).
+constexpr double VIRTUAL_TEMPERATURE_FACTOR = 0.6077;
+constexpr double MOLAR_MASS_RATIO = 0.622;
+constexpr double ONE_MINUS_MOLAR_MASS_RATIO = 0.378;
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+double seasonal(const double* terms, const detail::gpt3_season& s) {
+    return terms[0] + terms[1] * s.cos_annual + terms[2] * s.sin_annual +
+           terms[3] * s.cos_semiannual + terms[4] * s.sin_semiannual;
+}
+
+// The 13 quantities of one cell, reduced to the point's height.
+gpt3_result cell_values(const double* c, const detail::gpt3_season& s, double height) {
+    using namespace gpt3_column;
+    gpt3_result r;
+    r.undulation = c[UNDULATION];
+    const double orthometric = height - r.undulation;
+    const double above_cell = orthometric - c[GRID_HEIGHT];
+    const double t0 = seasonal(c + TEMPERATURE, s);
+    const double p0 = seasonal(c + PRESSURE, s);
+    const double q = seasonal(c + HUMIDITY, s);
+    const double lapse = seasonal(c + LAPSE_RATE, s);
+    r.temperature = t0 + lapse * above_cell - KELVIN_OF_ZERO_CELSIUS;
+    r.temperature_lapse_rate = lapse * METRES_PER_KILOMETRE;
+    const double virtual_temperature = t0 * (1.0 + VIRTUAL_TEMPERATURE_FACTOR * q);
+    const double exponent_per_metre =
+        GRAVITY * DRY_AIR_MOLAR_MASS / (GAS_CONSTANT * virtual_temperature);
+    r.pressure = p0 * std::exp(-exponent_per_metre * above_cell) / PASCALS_PER_HECTOPASCAL;
+    r.ah = seasonal(c + AH, s);
+    r.aw = seasonal(c + AW, s);
+    r.water_vapour_decrease = seasonal(c + LAMBDA, s);
+    r.mean_temperature = seasonal(c + MEAN_TEMPERATURE, s);
+    r.gn_h = seasonal(c + GN_H, s);
+    r.ge_h = seasonal(c + GE_H, s);
+    r.gn_w = seasonal(c + GN_W, s);
+    r.ge_w = seasonal(c + GE_W, s);
+    // Askne and Nordius (1987): e falls with pressure to the power lambda + 1.
+    const double e0 =
+        q * p0 / (MOLAR_MASS_RATIO + ONE_MINUS_MOLAR_MASS_RATIO * q) / PASCALS_PER_HECTOPASCAL;
+    r.water_vapour_pressure =
+        e0 * std::pow(PASCALS_PER_HECTOPASCAL * r.pressure / p0, r.water_vapour_decrease + 1.0);
+    return r;
+}
+
+// The order in which the quantities are interpolated; every one the same way.
+constexpr double gpt3_result::*QUANTITIES[] = {
+    &gpt3_result::pressure,    &gpt3_result::temperature, &gpt3_result::temperature_lapse_rate,
+    &gpt3_result::mean_temperature, &gpt3_result::water_vapour_pressure, &gpt3_result::ah,
+    &gpt3_result::aw,          &gpt3_result::water_vapour_decrease, &gpt3_result::undulation,
+    &gpt3_result::gn_h,        &gpt3_result::ge_h,        &gpt3_result::gn_w,
+    &gpt3_result::ge_w};
+
+gpt3_result all_nan() {
+    gpt3_result r;
+    for (auto q : QUANTITIES) {
+        r.*q = NaN;
+    }
+    return r;
+}
+
+int sign_of(double x) { return (x > 0.0) - (x < 0.0); }
+
+}  // namespace
+
+detail::gpt3_season detail::gpt3_season_at(double mjd, bool is_static) {
+    if (is_static) {
+        return {0.0, 0.0, 0.0, 0.0};
+    }
+    const double doy = calendar_day_of_year(mjd);
+    const double annual = doy / DAYS_PER_YEAR * 2.0 * PI;
+    const double semiannual = doy / DAYS_PER_YEAR * 4.0 * PI;
+    return {std::cos(annual), std::sin(annual), std::cos(semiannual), std::sin(semiannual)};
+}
+
+gpt3_result detail::gpt3_with_season(const gpt3_grid::data& grid, const gpt3_season& season,
+                                     double latitude, double longitude, double height) {
+    if (grid.resolution == 0 || !(latitude >= -90.0 && latitude <= 90.0) ||
+        !std::isfinite(longitude)) {
+        return all_nan();
+    }
+    const double size = grid.resolution;
+    const int rows = grid.latitude_cells;
+    const int columns = grid.longitude_cells;
+
+    // Polar distance and east longitude in [0, 360), in degrees.
+    double east = std::fmod(longitude, 360.0);
+    if (east < 0.0) {
+        east += 360.0;
+    }
+    const double polar = 90.0 - latitude;
+    // 1-based cell numbers, and the offset from the cell's centre in cells.
+    int row = static_cast<int>(std::floor((polar + size) / size));
+    int column = static_cast<int>(std::floor((east + size) / size));
+    const double row_offset = (polar - (size * row - size / 2.0)) / size;
+    const double column_offset = (east - (size * column - size / 2.0)) / size;
+    if (row > rows) {
+        row = rows;
+    }
+    if (column > columns) {
+        column = 1;
+    }
+    auto cell = [&grid, columns](int r, int c) {
+        const std::size_t index = static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(columns) +
+                                  static_cast<std::size_t>(c - 1);
+        return grid.values.data() + index * gpt3_column::COUNT;
+    };
+
+    const gpt3_result first = cell_values(cell(row, column), season, height);
+    if (polar <= size / 2.0 || polar >= 180.0 - size / 2.0) {
+        return first;
+    }
+    const int row1 = row + sign_of(row_offset);
+    int column1 = column + sign_of(column_offset);
+    if (column1 > columns) {
+        column1 = 1;
+    } else if (column1 < 1) {
+        column1 = columns;
+    }
+    const gpt3_result second = cell_values(cell(row1, column), season, height);
+    const gpt3_result third = cell_values(cell(row, column1), season, height);
+    const gpt3_result fourth = cell_values(cell(row1, column1), season, height);
+
+    const double row_weight1 = std::fabs(row_offset);
+    const double row_weight = 1.0 - row_weight1;
+    const double column_weight1 = std::fabs(column_offset);
+    const double column_weight = 1.0 - column_weight1;
+    gpt3_result r;
+    for (auto q : QUANTITIES) {
+        const double near_column = row_weight * first.*q + row_weight1 * second.*q;
+        const double far_column = row_weight * third.*q + row_weight1 * fourth.*q;
+        r.*q = column_weight * near_column + column_weight1 * far_column;
+    }
+    return r;
+}
+
+gpt3_result gpt3(const gpt3_grid& grid, double mjd, double latitude, double longitude,
+                 double height, bool is_static) {
+    if (grid.values() == nullptr) {
+        return all_nan();
+    }
+    return detail::gpt3_with_season(*grid.values(), detail::gpt3_season_at(mjd, is_static),
+                                    latitude, longitude, height);
+}
+
+double gpt3_ellipsoidal_height(const gpt3_grid& grid, double latitude, double longitude,
+                               double orthometric_height) {
+    return orthometric_height + gpt3(grid, 0.0, latitude, longitude, 0.0, true).undulation;
+}
+
+namespace {
+
+void write(const gpt3_outputs& out, std::size_t k, const gpt3_result& r) {
+    double* const gpt3_outputs::*slots[] = {
+        &gpt3_outputs::pressure, &gpt3_outputs::temperature, &gpt3_outputs::temperature_lapse_rate,
+        &gpt3_outputs::mean_temperature, &gpt3_outputs::water_vapour_pressure, &gpt3_outputs::ah,
+        &gpt3_outputs::aw, &gpt3_outputs::water_vapour_decrease, &gpt3_outputs::undulation,
+        &gpt3_outputs::gn_h, &gpt3_outputs::ge_h, &gpt3_outputs::gn_w, &gpt3_outputs::ge_w};
+    for (std::size_t i = 0; i < sizeof slots / sizeof slots[0]; ++i) {
+        double* const target = out.*slots[i];
+        if (target != nullptr) {
+            target[k] = r.*QUANTITIES[i];
+        }
+    }
+}
+
+}  // namespace
+
+bool gpt3(const gpt3_grid& grid, std::size_t count, input_series mjd, input_series latitude,
+          input_series longitude, input_series height, bool is_static, const gpt3_outputs& out,
+          const batch_options& options) {
+    if (grid.values() == nullptr) {
+        for (std::size_t k = 0; k < count; ++k) {
+            write(out, k, all_nan());
+        }
+        return true;
+    }
+    const gpt3_grid::data& values = *grid.values();
+    return detail::run_batch(count, options, [&](std::size_t begin, std::size_t end) {
+        detail::gpt3_range<gpt3_result>(
+            values, mjd, latitude, longitude, height, is_static, begin, end, detail::gpt3_as_is(),
+            [&out](std::size_t k, const gpt3_result& r) { write(out, k, r); });
+    });
+}
+
+}  // namespace slantfac

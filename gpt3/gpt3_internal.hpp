@@ -1,0 +1,62 @@
+// The values of a GPT3 grid as the evaluation reads them, and the
+// evaluation's parts that the batch shares. Internal to the core.
+#ifndef SLANTFAC_GPT3_GPT3_INTERNAL_HPP
+#define SLANTFAC_GPT3_GPT3_INTERNAL_HPP
+
+#include <slantfac/gpt3.hpp>
+
+#include <string>
+#include <vector>
+
+namespace slantfac {
+
+// Per cell, the 62 values after latitude and longitude, scaled to the units
+// the model computes in: each seasonal quantity as its five terms a0, A1,
+// B1, A2, B2, the undulation and the grid height as one value each.
+namespace gpt3_column {
+inline constexpr int PRESSURE = 0;        // Pa
+inline constexpr int TEMPERATURE = 5;     // K
+inline constexpr int HUMIDITY = 10;       // specific humidity Q, kg/kg
+inline constexpr int LAPSE_RATE = 15;     // K/m
+inline constexpr int UNDULATION = 20;     // m
+inline constexpr int GRID_HEIGHT = 21;    // orthometric height of the cell, m
+inline constexpr int AH = 22;
+inline constexpr int AW = 27;
+inline constexpr int LAMBDA = 32;
+inline constexpr int MEAN_TEMPERATURE = 37;  // K
+inline constexpr int GN_H = 42;              // m
+inline constexpr int GE_H = 47;
+inline constexpr int GN_W = 52;
+inline constexpr int GE_W = 57;
+inline constexpr int COUNT = 62;
+}  // namespace gpt3_column
+
+struct gpt3_grid::data {
+    std::string path;
+    int resolution = 0;          // degrees per cell
+    int latitude_cells = 0;      // 36 or 180
+    int longitude_cells = 0;     // 72 or 360
+    std::vector<double> values;  // cells x gpt3_column::COUNT, in file order
+};
+
+namespace detail {
+
+// The annual and semi-annual factors of an epoch: cos w, sin w, cos 2w,
+// sin 2w, all 0 for the static model.
+struct gpt3_season {
+    double cos_annual;
+    double sin_annual;
+    double cos_semiannual;
+    double sin_semiannual;
+};
+
+gpt3_season gpt3_season_at(double mjd, bool is_static);
+
+// GPT3 with the season already computed: the bits of gpt3().
+gpt3_result gpt3_with_season(const gpt3_grid::data& grid, const gpt3_season& season,
+                             double latitude, double longitude, double height);
+
+}  // namespace detail
+}  // namespace slantfac
+
+#endif  // SLANTFAC_GPT3_GPT3_INTERNAL_HPP

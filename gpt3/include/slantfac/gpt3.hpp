@@ -1,0 +1,193 @@
+// GPT3, the empirical Global Pressure and Temperature model 3 of Landskron
+// and Boehm (2018): pressure, temperature and its lapse rate, water-vapour
+// pressure, mean temperature, the water-vapour decrease factor, the VMF3 a
+// coefficients, the geoid undulation and the four tropospheric gradients
+// at any epoch and place, from a grid of mean values and annual and
+// semi-annual terms.
+//
+// The 5 x 5 degree grid gpt3_5.grd ships with slantfac (installed beside
+// the library, see gpt3_grid_path); a 1 x 1 degree grid gpt3_1.grd with the
+// same columns is read the same way.
+//
+// Reference:
+//   Landskron, D., J. Boehm, 2018, "VMF3/GPT3: refined discrete and
+//   empirical troposphere mapping functions", J. Geod. 92, 349-360,
+//   doi:10.1007/s00190-017-1066-2.
+#ifndef SLANTFAC_GPT3_HPP
+#define SLANTFAC_GPT3_HPP
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include <slantfac/batch.hpp>
+#include <slantfac/data_file_error.hpp>
+
+namespace slantfac {
+
+/// A GPT3 grid in memory: 2592 cells of 5 x 5 degrees or 64,800 of 1 x 1.
+/// Copies share the (immutable) values, so a grid is cheap to pass around
+/// and may be read from many threads at once.
+class gpt3_grid {
+public:
+    /// An empty grid (no cells); gpt3 on it gives NaN.
+    gpt3_grid() = default;
+
+    /// The cell size (degrees): 5 or 1; 0 for an empty grid.
+    int resolution() const;
+    /// The number of cells: 2592, 64800 or 0.
+    std::size_t cells() const;
+    /// The file the grid was read from.
+    const std::string& path() const;
+
+    struct data;
+    explicit gpt3_grid(std::shared_ptr<const data> values) : values_(std::move(values)) {}
+    const data* values() const { return values_.get(); }
+
+private:
+    std::shared_ptr<const data> values_;
+};
+
+/// Reads a GPT3 grid file.
+///
+/// Given:
+///   path  a gpt3_5.grd (5 x 5 degrees, 2592 rows) or gpt3_1.grd (1 x 1
+///         degree, 64,800 rows): one header line starting with '%', then a
+///         row of 64 numbers per cell, latitude north to south and
+///         longitude east from the cell beside 0 degrees.
+/// Returned (function value):
+///   the grid, its columns scaled to SI units as the model uses them.
+///
+/// Notes:
+/// 1. Throws data_file_error, naming the file and the line, for a file that
+///    cannot be opened, a row that does not have 64 numbers, a field that is
+///    not a finite number, a row whose latitude or longitude is not that of
+///    the cell in its place, or a file that ends before (or goes on after)
+///    the last cell. Nothing is returned then.
+/// 2. Numbers are read in the C locale whatever the process's locale.
+gpt3_grid load_gpt3_grid(const std::string& path);
+
+/// The name of the environment variable that names the GPT3 grid to use
+/// when no path is given.
+inline constexpr const char* GPT3_GRID_VARIABLE = "SLANTFAC_GPT3_GRID";
+
+/// The GPT3 grid file to read, as the first of these that is set:
+///   1. `path`, when it is not empty;
+///   2. the environment variable SLANTFAC_GPT3_GRID, when set and not empty;
+///   3. the grid installed with the library: the data folder chosen when
+///      slantfac was built (CMake: CMAKE_INSTALL_FULL_DATADIR/slantfac/
+///      gpt3_5.grd, e.g. /usr/local/share/slantfac/gpt3_5.grd), which
+///      installed_gpt3_grid_path() returns. It is the configured prefix
+///      (CMAKE_INSTALL_PREFIX): a library installed elsewhere with
+///      `cmake --install --prefix` needs the variable or a path.
+/// The MATLAB/Octave functions and the Python package pass the grid that
+/// sits beside their modules as `path`.
+std::string gpt3_grid_path(const std::string& path = std::string());
+
+/// The grid file installed with the library (empty when the library was
+/// built without an install location, as by a host's own build script).
+std::string installed_gpt3_grid_path();
+
+/// The grid of gpt3_grid_path() (no explicit path), read at the first call
+/// and kept for the rest of the process; later changes of
+/// SLANTFAC_GPT3_GRID are not seen. Thread-safe. Throws data_file_error
+/// when the file cannot be read (and tries again at the next call).
+const gpt3_grid& default_gpt3_grid();
+
+/// GPT3 at one place and epoch.
+struct gpt3_result {
+    double pressure;                ///< p, hPa
+    double temperature;             ///< T, degrees Celsius
+    double temperature_lapse_rate;  ///< dT/dh, K/km (negative: cooler upwards)
+    double mean_temperature;        ///< Tm, K (weighted by water vapour)
+    double water_vapour_pressure;   ///< e, hPa
+    double ah;                      ///< hydrostatic VMF3 a coefficient (at sea level)
+    double aw;                      ///< wet VMF3 a coefficient
+    double water_vapour_decrease;   ///< lambda, dimensionless
+    double undulation;              ///< geoid undulation N, m (ellipsoidal = orthometric + N)
+    double gn_h;                    ///< hydrostatic north gradient, m
+    double ge_h;                    ///< hydrostatic east gradient, m
+    double gn_w;                    ///< wet north gradient, m
+    double ge_w;                    ///< wet east gradient, m
+};
+
+/// GPT3 at one point.
+///
+/// Given:
+///   grid        a grid from load_gpt3_grid or default_gpt3_grid.
+///   mjd         epoch, Modified Julian Date (days; used as given, with no
+///               time scale of its own).
+///   latitude    ellipsoidal latitude (degrees, -90 to 90).
+///   longitude   longitude (degrees, east positive; any range).
+///   height      ellipsoidal height (metres).
+///   is_static   true for the mean values (no annual or semi-annual term).
+/// Returned (function value):
+///   the 13 quantities, valid at the given ellipsoidal height; ah, aw and
+///   the gradients do not depend on the height (ah, aw refer to sea level:
+///   use them with vmf3_ht).
+///
+/// Notes:
+/// 1. Day of year: the calendar day of year of the day that holds the epoch
+///    plus the fraction of the day (1.0 is 1 January 0 h), with no phase
+///    shift; each quantity is a0 + A1 cos(w) + B1 sin(w) + A2 cos(2w) +
+///    B2 sin(2w), w = 2 pi doy / 365.25. With is_static the epoch is not
+///    read (a NaN epoch still gives numbers).
+/// 2. Cells: the four cells whose centres surround the point are each
+///    reduced to the point's height (orthometric height = height minus the
+///    cell's undulation; temperature by the cell's lapse rate, pressure by
+///    the barometric formula with the cell's virtual temperature, e by
+///    Askne and Nordius' power law with the cell's lambda) and then
+///    interpolated bilinearly. Within half a cell of a pole (|latitude| >=
+///    87.5 on the 5 degree grid, 89.5 on the 1 degree grid) the nearest cell
+///    is used alone. Longitudes wrap: 181 and -179, 180 and -180, 0 and 360
+///    give the same results.
+/// 3. A NaN or infinite latitude or longitude, a latitude beyond +-90 or an
+///    empty grid give NaN for every quantity; a NaN height NaN for those
+///    that depend on it. The height is not clamped: far below the surface
+///    or far above the troposphere the formulas still give numbers, which
+///    mean nothing physical there.
+/// 4. The height is ellipsoidal. A user with an orthometric (sea-level)
+///    height H adds the undulation first (gpt3_ellipsoidal_height); taking
+///    H for the ellipsoidal height misplaces the site by N (-107 m to
+///    +86 m on Earth, 20 to 50 m in much of Europe and North America); the
+///    zenith hydrostatic delay changes by about 0.3 mm per metre of height,
+///    so a mix-up costs several millimetres of zenith delay at a typical
+///    site and up to 3 cm where the geoid is far from the ellipsoid.
+gpt3_result gpt3(const gpt3_grid& grid, double mjd, double latitude, double longitude,
+                 double height, bool is_static = false);
+
+/// The ellipsoidal height of a place given its orthometric height, with the
+/// grid's geoid undulation there (static value; the undulation has no
+/// seasonal term): orthometric_height + N (metres).
+double gpt3_ellipsoidal_height(const gpt3_grid& grid, double latitude, double longitude,
+                               double orthometric_height);
+
+/// Where a GPT3 batch writes: N doubles each, or null for a quantity not
+/// wanted. Element k belongs to point k.
+struct gpt3_outputs {
+    double* pressure = nullptr;
+    double* temperature = nullptr;
+    double* temperature_lapse_rate = nullptr;
+    double* mean_temperature = nullptr;
+    double* water_vapour_pressure = nullptr;
+    double* ah = nullptr;
+    double* aw = nullptr;
+    double* water_vapour_decrease = nullptr;
+    double* undulation = nullptr;
+    double* gn_h = nullptr;
+    double* ge_h = nullptr;
+    double* gn_w = nullptr;
+    double* ge_w = nullptr;
+};
+
+/// GPT3 for N points, with the bits of gpt3() point by point for every
+/// thread count. Points that repeat a site and an epoch (observations of
+/// several satellites) are computed once. Returns false when stopped
+/// (batch_options::stop_requested).
+bool gpt3(const gpt3_grid& grid, std::size_t count, input_series mjd, input_series latitude,
+          input_series longitude, input_series height, bool is_static,
+          const gpt3_outputs& out, const batch_options& options = {});
+
+}  // namespace slantfac
+
+#endif  // SLANTFAC_GPT3_HPP
