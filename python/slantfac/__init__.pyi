@@ -7,6 +7,7 @@ from typing import Any, Literal, Optional, Protocol, Sequence, Tuple, Union, ove
 import numpy as np
 import numpy.typing as npt
 
+from ._results import GradientMapping as GradientMapping
 from ._results import MappingDerivatives as MappingDerivatives
 from ._results import MappingFunctions as MappingFunctions
 from ._results import SplitMJD as SplitMJD
@@ -34,14 +35,44 @@ _Times = Union[_Number, _Time, _NumberArray, _TimeArray]
 
 @overload
 def niell(
-    mjd: Union[_Number, _Time], elevation: _Number, latitude: _Number, height: _Number, *,
-    threads: Optional[int] = ...
+    mjd: Union[_Number, _Time],
+    elevation: _Number,
+    latitude: _Number,
+    height: _Number,
+    *,
+    derivatives: Literal[False] = ...,
+    threads: Optional[int] = ...,
 ) -> MappingFunctions[float]: ...
 @overload
 def niell(
-    mjd: _Times, elevation: _Values, latitude: _Values, height: _Values, *,
-    threads: Optional[int] = ...
+    mjd: Union[_Number, _Time],
+    elevation: _Number,
+    latitude: _Number,
+    height: _Number,
+    *,
+    derivatives: Literal[True],
+    threads: Optional[int] = ...,
+) -> MappingDerivatives[float]: ...
+@overload
+def niell(
+    mjd: _Times,
+    elevation: _Values,
+    latitude: _Values,
+    height: _Values,
+    *,
+    derivatives: Literal[False] = ...,
+    threads: Optional[int] = ...,
 ) -> MappingFunctions[_Floats]: ...
+@overload
+def niell(
+    mjd: _Times,
+    elevation: _Values,
+    latitude: _Values,
+    height: _Values,
+    *,
+    derivatives: Literal[True],
+    threads: Optional[int] = ...,
+) -> MappingDerivatives[_Floats]: ...
 @overload
 def niell(
     mjd: Union[_Times, _ArrayContainer],
@@ -49,8 +80,305 @@ def niell(
     latitude: Union[_Values, _ArrayContainer],
     height: Union[_Values, _ArrayContainer],
     *,
+    derivatives: Literal[False] = ...,
     threads: Optional[int] = ...,
 ) -> MappingFunctions[Any]: ...
+@overload
+def niell(
+    mjd: Union[_Times, _ArrayContainer],
+    elevation: Union[_Values, _ArrayContainer],
+    latitude: Union[_Values, _ArrayContainer],
+    height: Union[_Values, _ArrayContainer],
+    *,
+    derivatives: Literal[True],
+    threads: Optional[int] = ...,
+) -> MappingDerivatives[Any]: ...
+@overload
+def niell(
+    mjd: Union[_Times, _ArrayContainer],
+    elevation: Union[_Values, _ArrayContainer],
+    latitude: Union[_Values, _ArrayContainer],
+    height: Union[_Values, _ArrayContainer],
+    *,
+    derivatives: bool,
+    threads: Optional[int] = ...,
+) -> Union[MappingFunctions[Any], MappingDerivatives[Any]]: ...
+@overload
+def gmf(
+    mjd: Union[_Number, _Time],
+    elevation: _Number,
+    latitude: _Number,
+    longitude: _Number,
+    height: _Number,
+    *,
+    derivatives: Literal[False] = ...,
+    threads: Optional[int] = ...,
+) -> MappingFunctions[float]: ...
+@overload
+def gmf(
+    mjd: Union[_Number, _Time],
+    elevation: _Number,
+    latitude: _Number,
+    longitude: _Number,
+    height: _Number,
+    *,
+    derivatives: Literal[True],
+    threads: Optional[int] = ...,
+) -> MappingDerivatives[float]: ...
+@overload
+def gmf(
+    mjd: _Times,
+    elevation: _Values,
+    latitude: _Values,
+    longitude: _Values,
+    height: _Values,
+    *,
+    derivatives: Literal[False] = ...,
+    threads: Optional[int] = ...,
+) -> MappingFunctions[_Floats]: ...
+@overload
+def gmf(
+    mjd: _Times,
+    elevation: _Values,
+    latitude: _Values,
+    longitude: _Values,
+    height: _Values,
+    *,
+    derivatives: Literal[True],
+    threads: Optional[int] = ...,
+) -> MappingDerivatives[_Floats]: ...
+@overload
+def gmf(
+    mjd: Union[_Times, _ArrayContainer],
+    elevation: Union[_Values, _ArrayContainer],
+    latitude: Union[_Values, _ArrayContainer],
+    longitude: Union[_Values, _ArrayContainer],
+    height: Union[_Values, _ArrayContainer],
+    *,
+    derivatives: Literal[False] = ...,
+    threads: Optional[int] = ...,
+) -> MappingFunctions[Any]: ...
+@overload
+def gmf(
+    mjd: Union[_Times, _ArrayContainer],
+    elevation: Union[_Values, _ArrayContainer],
+    latitude: Union[_Values, _ArrayContainer],
+    longitude: Union[_Values, _ArrayContainer],
+    height: Union[_Values, _ArrayContainer],
+    *,
+    derivatives: Literal[True],
+    threads: Optional[int] = ...,
+) -> MappingDerivatives[Any]: ...
+@overload
+def gmf(
+    mjd: Union[_Times, _ArrayContainer],
+    elevation: Union[_Values, _ArrayContainer],
+    latitude: Union[_Values, _ArrayContainer],
+    longitude: Union[_Values, _ArrayContainer],
+    height: Union[_Values, _ArrayContainer],
+    *,
+    derivatives: bool,
+    threads: Optional[int] = ...,
+) -> Union[MappingFunctions[Any], MappingDerivatives[Any]]: ...
+@overload
+def vmf1(
+    mjd: Union[_Number, _Time],
+    elevation: _Number,
+    latitude: _Number,
+    height: Optional[_Number],
+    ah: _Number,
+    aw: _Number,
+    *,
+    derivatives: Literal[False] = ...,
+    threads: Optional[int] = ...,
+) -> MappingFunctions[float]: ...
+@overload
+def vmf1(
+    mjd: Union[_Number, _Time],
+    elevation: _Number,
+    latitude: _Number,
+    height: Optional[_Number],
+    ah: _Number,
+    aw: _Number,
+    *,
+    derivatives: Literal[True],
+    threads: Optional[int] = ...,
+) -> MappingDerivatives[float]: ...
+@overload
+def vmf1(
+    mjd: _Times,
+    elevation: _Values,
+    latitude: _Values,
+    height: Union[None, _Values],
+    ah: _Values,
+    aw: _Values,
+    *,
+    derivatives: Literal[False] = ...,
+    threads: Optional[int] = ...,
+) -> MappingFunctions[_Floats]: ...
+@overload
+def vmf1(
+    mjd: _Times,
+    elevation: _Values,
+    latitude: _Values,
+    height: Union[None, _Values],
+    ah: _Values,
+    aw: _Values,
+    *,
+    derivatives: Literal[True],
+    threads: Optional[int] = ...,
+) -> MappingDerivatives[_Floats]: ...
+@overload
+def vmf1(
+    mjd: Union[_Times, _ArrayContainer],
+    elevation: Union[_Values, _ArrayContainer],
+    latitude: Union[_Values, _ArrayContainer],
+    height: Union[None, _Values, _ArrayContainer],
+    ah: Union[_Values, _ArrayContainer],
+    aw: Union[_Values, _ArrayContainer],
+    *,
+    derivatives: Literal[False] = ...,
+    threads: Optional[int] = ...,
+) -> MappingFunctions[Any]: ...
+@overload
+def vmf1(
+    mjd: Union[_Times, _ArrayContainer],
+    elevation: Union[_Values, _ArrayContainer],
+    latitude: Union[_Values, _ArrayContainer],
+    height: Union[None, _Values, _ArrayContainer],
+    ah: Union[_Values, _ArrayContainer],
+    aw: Union[_Values, _ArrayContainer],
+    *,
+    derivatives: Literal[True],
+    threads: Optional[int] = ...,
+) -> MappingDerivatives[Any]: ...
+@overload
+def vmf1(
+    mjd: Union[_Times, _ArrayContainer],
+    elevation: Union[_Values, _ArrayContainer],
+    latitude: Union[_Values, _ArrayContainer],
+    height: Union[None, _Values, _ArrayContainer],
+    ah: Union[_Values, _ArrayContainer],
+    aw: Union[_Values, _ArrayContainer],
+    *,
+    derivatives: bool,
+    threads: Optional[int] = ...,
+) -> Union[MappingFunctions[Any], MappingDerivatives[Any]]: ...
+@overload
+def vmf3(
+    mjd: Union[_Number, _Time],
+    elevation: _Number,
+    latitude: _Number,
+    longitude: _Number,
+    height: Optional[_Number],
+    ah: _Number,
+    aw: _Number,
+    *,
+    derivatives: Literal[False] = ...,
+    threads: Optional[int] = ...,
+) -> MappingFunctions[float]: ...
+@overload
+def vmf3(
+    mjd: Union[_Number, _Time],
+    elevation: _Number,
+    latitude: _Number,
+    longitude: _Number,
+    height: Optional[_Number],
+    ah: _Number,
+    aw: _Number,
+    *,
+    derivatives: Literal[True],
+    threads: Optional[int] = ...,
+) -> MappingDerivatives[float]: ...
+@overload
+def vmf3(
+    mjd: _Times,
+    elevation: _Values,
+    latitude: _Values,
+    longitude: _Values,
+    height: Union[None, _Values],
+    ah: _Values,
+    aw: _Values,
+    *,
+    derivatives: Literal[False] = ...,
+    threads: Optional[int] = ...,
+) -> MappingFunctions[_Floats]: ...
+@overload
+def vmf3(
+    mjd: _Times,
+    elevation: _Values,
+    latitude: _Values,
+    longitude: _Values,
+    height: Union[None, _Values],
+    ah: _Values,
+    aw: _Values,
+    *,
+    derivatives: Literal[True],
+    threads: Optional[int] = ...,
+) -> MappingDerivatives[_Floats]: ...
+@overload
+def vmf3(
+    mjd: Union[_Times, _ArrayContainer],
+    elevation: Union[_Values, _ArrayContainer],
+    latitude: Union[_Values, _ArrayContainer],
+    longitude: Union[_Values, _ArrayContainer],
+    height: Union[None, _Values, _ArrayContainer],
+    ah: Union[_Values, _ArrayContainer],
+    aw: Union[_Values, _ArrayContainer],
+    *,
+    derivatives: Literal[False] = ...,
+    threads: Optional[int] = ...,
+) -> MappingFunctions[Any]: ...
+@overload
+def vmf3(
+    mjd: Union[_Times, _ArrayContainer],
+    elevation: Union[_Values, _ArrayContainer],
+    latitude: Union[_Values, _ArrayContainer],
+    longitude: Union[_Values, _ArrayContainer],
+    height: Union[None, _Values, _ArrayContainer],
+    ah: Union[_Values, _ArrayContainer],
+    aw: Union[_Values, _ArrayContainer],
+    *,
+    derivatives: Literal[True],
+    threads: Optional[int] = ...,
+) -> MappingDerivatives[Any]: ...
+@overload
+def vmf3(
+    mjd: Union[_Times, _ArrayContainer],
+    elevation: Union[_Values, _ArrayContainer],
+    latitude: Union[_Values, _ArrayContainer],
+    longitude: Union[_Values, _ArrayContainer],
+    height: Union[None, _Values, _ArrayContainer],
+    ah: Union[_Values, _ArrayContainer],
+    aw: Union[_Values, _ArrayContainer],
+    *,
+    derivatives: bool,
+    threads: Optional[int] = ...,
+) -> Union[MappingFunctions[Any], MappingDerivatives[Any]]: ...
+@overload
+def gradient(
+    elevation: _Number,
+    c: _Number = ...,
+    *,
+    azimuth: Optional[_Number] = ...,
+    threads: Optional[int] = ...,
+) -> GradientMapping[float]: ...
+@overload
+def gradient(
+    elevation: _Values,
+    c: _Values = ...,
+    *,
+    azimuth: Optional[_Values] = ...,
+    threads: Optional[int] = ...,
+) -> GradientMapping[_Floats]: ...
+@overload
+def gradient(
+    elevation: Union[_Values, _ArrayContainer],
+    c: Union[_Values, _ArrayContainer] = ...,
+    *,
+    azimuth: Optional[Union[_Values, _ArrayContainer]] = ...,
+    threads: Optional[int] = ...,
+) -> GradientMapping[Any]: ...
 @overload
 def slantfac(
     t: Union[_Number, _Time], azel: Tuple[_Number, _Number],

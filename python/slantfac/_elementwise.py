@@ -11,13 +11,16 @@ result type.
 
 Adding a function (gmf, say):
 1. Binding: ``gmf_series`` reads its inputs with ``input_series``, its
-   outputs with ``output_series``, and calls the core inside ``run_batch``
-   (as ``niell_series`` does); ``gmf_point`` for Python floats if wanted.
-2. At import of its module (as _mapping.py does for niell, so that dask
-   workers find it by name): ``GMF = Elementwise("gmf", ("mjd", "elevation", "latitude",
+   outputs with ``mapping_outputs`` (None for a derivative not wanted),
+   and calls the core inside ``run_batch`` (as ``niell_series`` does);
+   ``gmf_point`` for Python floats if wanted.
+2. At import of its module (as _family.py does, so that dask workers find
+   it by name): ``GMF = Elementwise("gmf", ("mjd", "elevation", "latitude",
    "longitude", "height"), _fill_gmf, MappingFunctions, times=("mjd",),
    point=_core.gmf_point)``, where ``_fill_gmf(inputs, outputs, threads)``
-   calls ``_core.gmf_series(*inputs, *outputs, threads)``.
+   calls ``_core.gmf_series(*inputs, *outputs, threads)``. A second form
+   of the same name (with derivatives, say) is a second Elementwise with
+   another result type: name, arguments and output count tell them apart.
 3. ``def gmf(mjd, ..., *, threads=None): return GMF(mjd, ..., threads=threads)``
    with its docstring; export it in __init__.py, type it in __init__.pyi.
    Tests: its bits against the core (the shared behaviour is tested once).
@@ -73,7 +76,9 @@ class Elementwise:
         _REGISTRY[self._key()] = self
 
     def _key(self):
-        return (self.name,) + self.arguments
+        # The output count tells a function's forms apart (with and without
+        # derivatives, say).
+        return (self.name,) + self.arguments + (self.outputs,)
 
     def __reduce__(self):
         # Pickled by name, for the workers of a dask cluster: the compiled

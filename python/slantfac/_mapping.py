@@ -1,20 +1,39 @@
 """The Niell mapping functions over NumPy, dask, pandas and xarray."""
+import numpy as np
+
 from . import _core
 from ._arrays import as_float64, thread_count
 from ._elementwise import Elementwise
-from ._results import MappingFunctions
+from ._results import MappingDerivatives, MappingFunctions
 from ._times import mjd_from_time_argument
 
 
-def _fill_niell(inputs, outputs, threads):
-    _core.niell_series(*inputs, *outputs, threads)
+def mapping_fill(series):
+    """The fill function of a mapping function's Elementwise: the core's
+    batch `series` with the outputs given and the derivatives None when
+    only the two functions are asked for."""
+    def fill(inputs, outputs, threads):
+        series(*inputs, *outputs, *(None,) * (4 - len(outputs)), threads)
+    return fill
 
 
-NIELL = Elementwise("niell", ("mjd", "elevation", "latitude", "height"), _fill_niell,
+def check_derivatives(function, derivatives):
+    """The derivatives option as a bool (NumPy's bools taken too)."""
+    if not isinstance(derivatives, (bool, np.bool_)):
+        raise TypeError(f"{function}: derivatives must be True or False, not "
+                        f"{type(derivatives).__name__}")
+    return bool(derivatives)
+
+
+_NIELL_ARGUMENTS = ("mjd", "elevation", "latitude", "height")
+NIELL = Elementwise("niell", _NIELL_ARGUMENTS, mapping_fill(_core.niell_series),
                     MappingFunctions, times=("mjd",), point=_core.niell_point)
+NIELL_DERIVATIVES = Elementwise("niell", _NIELL_ARGUMENTS, mapping_fill(_core.niell_series),
+                                MappingDerivatives, times=("mjd",),
+                                point=_core.niell_derivatives_point)
 
 
-def niell(mjd, elevation, latitude, height, *, threads=None):
+def niell(mjd, elevation, latitude, height, *, derivatives=False, threads=None):
     """Niell (1996) hydrostatic and wet tropospheric mapping functions.
 
     ``hydro, wet = niell(mjd, elevation, latitude, height)``
@@ -38,6 +57,9 @@ def niell(mjd, elevation, latitude, height, *, threads=None):
         Geodetic latitudes, in degrees, north positive.
     height : array_like
         Site heights above the ellipsoid, in metres.
+    derivatives : bool, keyword only
+        False (the default) gives the two mapping functions; True gives
+        their derivatives with respect to the elevation as well.
     threads : int or None, keyword only
         The most threads to compute on: 1 uses the calling thread alone, 0
         as many as the hardware has, and None (the default) the value of the
@@ -56,7 +78,14 @@ def niell(mjd, elevation, latitude, height, *, threads=None):
     wet : float or numpy.ndarray
         The wet mapping function. Dimensionless.
 
-    Both are new C-ordered float64 arrays of the broadcast shape of the four
+    With ``derivatives=True`` a ``MappingDerivatives`` named tuple
+    ``(hydrostatic, wet, hydrostatic_derivative, wet_derivative)``: the
+    same two functions, to the bit, and their derivatives d/de with
+    respect to the elevation, per radian (the hydrostatic one includes the
+    height correction's; about -90 to -110 at 5 degrees). A derivative with
+    respect to the zenith distance is the negative.
+
+    All are new C-ordered float64 arrays of the broadcast shape of the four
     inputs, or two plain floats when that shape is () (every input a Python
     number, a NumPy scalar or a 0-d array).
 
@@ -177,8 +206,12 @@ def niell(mjd, elevation, latitude, height, *, threads=None):
     (2, 4)
     >>> print(hydro[:, -1], wet[:, -1])
     [1. 1.] [1. 1.]
+    >>> r = slantfac.niell(51544.5, np.pi / 6, 45.0, 1000.0, derivatives=True)
+    >>> print(f"{r.hydrostatic_derivative:.7f} {r.wet_derivative:.7f}")
+    -3.4196053 -3.4422417
     """
-    return NIELL(mjd, elevation, latitude, height, threads=threads)
+    form = NIELL_DERIVATIVES if check_derivatives("niell", derivatives) else NIELL
+    return form(mjd, elevation, latitude, height, threads=threads)
 
 
 _SLANTFAC_ARGUMENTS = ("t", "azel", "pos")

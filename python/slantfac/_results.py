@@ -21,6 +21,17 @@ class MappingDerivatives(NamedTuple):
     wet_derivative: Any
 
 
+class GradientMapping(NamedTuple):
+    """The gradient mapping function m_g (dimensionless), its derivative
+    with respect to elevation (per radian), and its azimuth partials
+    m_g cos(a) and m_g sin(a), which scale the north and east gradients
+    (None when no azimuth was given)."""
+    mapping: Any
+    derivative: Any
+    north: Any
+    east: Any
+
+
 class SplitMJD(NamedTuple):
     """A Modified Julian Date split into its whole day number (days) and
     the seconds of that day."""

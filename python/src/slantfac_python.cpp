@@ -102,15 +102,10 @@ void run_batch(unsigned threads, Work&& work) {
     }
 }
 
-// One input series of the batch evaluator: a one-dimensional float64 array
-// of `count` values at a fixed non-negative spacing, or of a single value that
-// serves every point (spacing 0).
-struct series {
-    const double* data;
-    std::size_t stride;  // in doubles
-};
-
-series input_series(const py::array& a, std::size_t count, const char* name) {
+// One input series of a batch: a one-dimensional float64 array of `count`
+// values at a fixed non-negative spacing, or of a single value that serves
+// every point (spacing 0).
+slantfac::input_series input_series(const py::array& a, std::size_t count, const char* name) {
     require_doubles(a, name);
     if (a.ndim() != 1) {
         refuse(name, "must be one-dimensional");
@@ -130,6 +125,21 @@ series input_series(const py::array& a, std::size_t count, const char* name) {
             count > 1 ? static_cast<std::size_t>(step / DOUBLE_SIZE) : 0};
 }
 
+slantfac::input_series input_series(const py::object& value, std::size_t count,
+                                    const char* name) {
+    return input_series(ndarray_argument(value, name), count, name);
+}
+
+// An input the core may go without (the height of the Vienna functions,
+// the azimuth of the gradient): None gives the series "not given".
+slantfac::input_series optional_input_series(const py::object& value, std::size_t count,
+                                             const char* name) {
+    if (value.is_none()) {
+        return {};
+    }
+    return input_series(value, count, name);
+}
+
 // A fresh result array: C-contiguous, writable, `count` doubles.
 double* output_series(py::array& a, std::size_t count, const char* name) {
     require_doubles(a, name);
@@ -142,40 +152,188 @@ double* output_series(py::array& a, std::size_t count, const char* name) {
     return static_cast<double*>(a.mutable_data());
 }
 
-py::tuple niell_point(double mjd, double elevation, double latitude, double height) {
-    const slantfac::niell_result result = slantfac::niell(mjd, elevation, latitude, height);
-    return py::make_tuple(result.hydrostatic, result.wet);
+// The outputs of a batch, by name: the first is required and gives the
+// point count; the others may be None (not wanted, not computed). No two
+// may share memory.
+struct output_argument {
+    const py::object& value;
+    const char* name;
+};
+
+template <std::size_t N>
+std::size_t output_pointers(const output_argument (&arguments)[N], double* (&pointers)[N]) {
+    py::array first = ndarray_argument(arguments[0].value, arguments[0].name);
+    require_doubles(first, arguments[0].name);
+    if (first.ndim() != 1) {
+        refuse(arguments[0].name, "must be one-dimensional");
+    }
+    const auto count = static_cast<std::size_t>(first.shape(0));
+    for (std::size_t k = 0; k < N; ++k) {
+        pointers[k] = nullptr;
+        if (k > 0 && arguments[k].value.is_none()) {
+            continue;
+        }
+        py::array a = ndarray_argument(arguments[k].value, arguments[k].name);
+        pointers[k] = output_series(a, count, arguments[k].name);
+        for (std::size_t j = 0; j < k; ++j) {
+            if (pointers[j] == pointers[k] && count > 0) {
+                refuse(arguments[k].name,
+                       std::string("must not share memory with ") + arguments[j].name);
+            }
+        }
+    }
+    return count;
 }
 
-void niell_series(const py::object& mjd_in, const py::object& elevation_in,
-                  const py::object& latitude_in, const py::object& height_in,
-                  const py::object& hydrostatic_in, const py::object& wet_in,
-                  unsigned threads) {
-    const py::array mjd = ndarray_argument(mjd_in, "mjd");
-    const py::array elevation = ndarray_argument(elevation_in, "elevation");
-    const py::array latitude = ndarray_argument(latitude_in, "latitude");
-    const py::array height = ndarray_argument(height_in, "height");
-    py::array hydrostatic_out = ndarray_argument(hydrostatic_in, "hydrostatic_out");
-    py::array wet_out = ndarray_argument(wet_in, "wet_out");
-    require_doubles(hydrostatic_out, "hydrostatic_out");
-    if (hydrostatic_out.ndim() != 1) {
-        refuse("hydrostatic_out", "must be one-dimensional");
-    }
-    const auto count = static_cast<std::size_t>(hydrostatic_out.shape(0));
-    double* hydro = output_series(hydrostatic_out, count, "hydrostatic_out");
-    double* wet = output_series(wet_out, count, "wet_out");
-    if (hydro == wet && count > 0) {
-        refuse("wet_out", "must not share memory with hydrostatic_out");
-    }
-    const series t = input_series(mjd, count, "mjd");
-    const series e = input_series(elevation, count, "elevation");
-    const series lat = input_series(latitude, count, "latitude");
-    const series h = input_series(height, count, "height");
+// The four outputs of a mapping-function batch: hydrostatic and wet are
+// required, the derivatives None when not wanted.
+struct mapping_batch_outputs {
+    std::size_t count;
+    slantfac::mapping_outputs out;
+};
 
+mapping_batch_outputs mapping_outputs(const py::object& hydrostatic, const py::object& wet,
+                                      const py::object& hydrostatic_derivative,
+                                      const py::object& wet_derivative) {
+    const output_argument arguments[4] = {{hydrostatic, "hydrostatic_out"},
+                                          {wet, "wet_out"},
+                                          {hydrostatic_derivative, "hydrostatic_derivative_out"},
+                                          {wet_derivative, "wet_derivative_out"}};
+    if (wet.is_none()) {
+        refuse("wet_out", "must be a float64 array, not None");
+    }
+    double* pointers[4];
+    const std::size_t count = output_pointers(arguments, pointers);
+    return {count, {pointers[0], pointers[1], pointers[2], pointers[3]}};
+}
+
+py::tuple functions_tuple(const slantfac::mapping_result& r) {
+    return py::make_tuple(r.hydrostatic, r.wet);
+}
+
+py::tuple derivatives_tuple(const slantfac::mapping_derivatives& r) {
+    return py::make_tuple(r.hydrostatic, r.wet, r.hydrostatic_derivative, r.wet_derivative);
+}
+
+void niell_series(const py::object& mjd, const py::object& elevation,
+                  const py::object& latitude, const py::object& height,
+                  const py::object& hydrostatic_out, const py::object& wet_out,
+                  const py::object& hydrostatic_derivative_out,
+                  const py::object& wet_derivative_out, unsigned threads) {
+    const mapping_batch_outputs o = mapping_outputs(hydrostatic_out, wet_out,
+                                                    hydrostatic_derivative_out,
+                                                    wet_derivative_out);
+    const slantfac::input_series t = input_series(mjd, o.count, "mjd");
+    const slantfac::input_series e = input_series(elevation, o.count, "elevation");
+    const slantfac::input_series lat = input_series(latitude, o.count, "latitude");
+    const slantfac::input_series h = input_series(height, o.count, "height");
     run_batch(threads, [&](const slantfac::batch_options& options) {
-        return slantfac::evaluate_mapping_batch(count, t.data, t.stride, e.data, e.stride,
-                                                lat.data, lat.stride, h.data, h.stride, hydro,
-                                                wet, options);
+        return slantfac::niell(o.count, t, e, lat, h, o.out, options);
+    });
+}
+
+void gmf_series(const py::object& mjd, const py::object& elevation, const py::object& latitude,
+                const py::object& longitude, const py::object& height,
+                const py::object& hydrostatic_out, const py::object& wet_out,
+                const py::object& hydrostatic_derivative_out,
+                const py::object& wet_derivative_out, unsigned threads) {
+    const mapping_batch_outputs o = mapping_outputs(hydrostatic_out, wet_out,
+                                                    hydrostatic_derivative_out,
+                                                    wet_derivative_out);
+    const slantfac::input_series t = input_series(mjd, o.count, "mjd");
+    const slantfac::input_series e = input_series(elevation, o.count, "elevation");
+    const slantfac::input_series lat = input_series(latitude, o.count, "latitude");
+    const slantfac::input_series lon = input_series(longitude, o.count, "longitude");
+    const slantfac::input_series h = input_series(height, o.count, "height");
+    run_batch(threads, [&](const slantfac::batch_options& options) {
+        return slantfac::gmf(o.count, t, e, lat, lon, h, o.out, options);
+    });
+}
+
+// height None: the site-wise vmf1, without height correction.
+void vmf1_series(const py::object& mjd, const py::object& elevation, const py::object& latitude,
+                 const py::object& height, const py::object& ah, const py::object& aw,
+                 const py::object& hydrostatic_out, const py::object& wet_out,
+                 const py::object& hydrostatic_derivative_out,
+                 const py::object& wet_derivative_out, unsigned threads) {
+    const mapping_batch_outputs o = mapping_outputs(hydrostatic_out, wet_out,
+                                                    hydrostatic_derivative_out,
+                                                    wet_derivative_out);
+    const slantfac::input_series t = input_series(mjd, o.count, "mjd");
+    const slantfac::input_series e = input_series(elevation, o.count, "elevation");
+    const slantfac::input_series lat = input_series(latitude, o.count, "latitude");
+    const slantfac::input_series h = optional_input_series(height, o.count, "height");
+    const slantfac::input_series a_h = input_series(ah, o.count, "ah");
+    const slantfac::input_series a_w = input_series(aw, o.count, "aw");
+    run_batch(threads, [&](const slantfac::batch_options& options) {
+        return slantfac::vmf1(o.count, t, e, lat, h, a_h, a_w, o.out, options);
+    });
+}
+
+// height None: the site-wise vmf3, without height correction.
+void vmf3_series(const py::object& mjd, const py::object& elevation, const py::object& latitude,
+                 const py::object& longitude, const py::object& height, const py::object& ah,
+                 const py::object& aw, const py::object& hydrostatic_out,
+                 const py::object& wet_out, const py::object& hydrostatic_derivative_out,
+                 const py::object& wet_derivative_out, unsigned threads) {
+    const mapping_batch_outputs o = mapping_outputs(hydrostatic_out, wet_out,
+                                                    hydrostatic_derivative_out,
+                                                    wet_derivative_out);
+    const slantfac::input_series t = input_series(mjd, o.count, "mjd");
+    const slantfac::input_series e = input_series(elevation, o.count, "elevation");
+    const slantfac::input_series lat = input_series(latitude, o.count, "latitude");
+    const slantfac::input_series lon = input_series(longitude, o.count, "longitude");
+    const slantfac::input_series h = optional_input_series(height, o.count, "height");
+    const slantfac::input_series a_h = input_series(ah, o.count, "ah");
+    const slantfac::input_series a_w = input_series(aw, o.count, "aw");
+    run_batch(threads, [&](const slantfac::batch_options& options) {
+        return slantfac::vmf3(o.count, t, e, lat, lon, h, a_h, a_w, o.out, options);
+    });
+}
+
+// The constant C is one number for the core's batch; where the caller's C
+// varies from point to point the points go through the single-point form,
+// which gives the batch's bits.
+void gradient_series(const py::object& azimuth, const py::object& elevation,
+                     const py::object& c, const py::object& mapping_out,
+                     const py::object& derivative_out, const py::object& north_out,
+                     const py::object& east_out, unsigned threads) {
+    const output_argument arguments[4] = {{mapping_out, "mapping_out"},
+                                          {derivative_out, "derivative_out"},
+                                          {north_out, "north_out"},
+                                          {east_out, "east_out"}};
+    double* pointers[4];
+    const std::size_t count = output_pointers(arguments, pointers);
+    const slantfac::input_series a = optional_input_series(azimuth, count, "azimuth");
+    if (a.data == nullptr && (pointers[2] != nullptr || pointers[3] != nullptr)) {
+        refuse("azimuth", "must be given for north_out and east_out");
+    }
+    const slantfac::input_series e = input_series(elevation, count, "elevation");
+    const slantfac::input_series constant = input_series(c, count, "c");
+    slantfac::gradient_outputs out;
+    out.mapping = pointers[0];
+    out.derivative = pointers[1];
+    out.north = pointers[2];
+    out.east = pointers[3];
+    if (constant.stride == 0) {
+        const double value = count > 0 ? constant.data[0] : 0.0;
+        run_batch(threads, [&](const slantfac::batch_options& options) {
+            return slantfac::gradient(count, a, e, value, out, options);
+        });
+        return;
+    }
+    run_batch(1, [&](const slantfac::batch_options& options) {
+        return for_each_stoppable(count, options, [&](std::size_t k) {
+            const double az = a.data != nullptr ? a.data[k * a.stride] : 0.0;
+            const slantfac::gradient_result r =
+                slantfac::gradient(az, e.data[k * e.stride], constant.data[k * constant.stride]);
+            const double results[4] = {r.mapping, r.derivative, r.north, r.east};
+            for (std::size_t j = 0; j < 4; ++j) {
+                if (pointers[j] != nullptr) {
+                    pointers[j][k] = results[j];
+                }
+            }
+        });
     });
 }
 
@@ -274,14 +432,90 @@ void epoch_to_mjd_series(const py::object& epoch_in, const py::object& mjd_in,
 PYBIND11_MODULE(_core, m) {
     m.doc() = "The compiled core of slantfac; use the functions of the slantfac package.";
 
-    m.def("niell_point", &niell_point, py::arg("mjd"), py::arg("elevation"),
-          py::arg("latitude"), py::arg("height"),
+    // Single points of Python floats, on the calling thread with the GIL:
+    // (hydrostatic, wet), or with the derivatives (..., d hydrostatic/de,
+    // d wet/de).
+    const py::arg mjd("mjd"), elevation("elevation"), latitude("latitude"),
+        longitude("longitude"), height("height"), ah("ah"), aw("aw");
+    m.def("niell_point", [](double t, double e, double lat, double h) {
+        return functions_tuple(slantfac::niell(t, e, lat, h));
+    }, mjd, elevation, latitude, height,
           "Hydrostatic and wet mapping functions of one point, as a tuple of two floats.");
+    m.def("niell_derivatives_point", [](double t, double e, double lat, double h) {
+        return derivatives_tuple(slantfac::niell_derivatives(t, e, lat, h));
+    }, mjd, elevation, latitude, height);
+    m.def("gmf_point", [](double t, double e, double lat, double lon, double h) {
+        return functions_tuple(slantfac::gmf(t, e, lat, lon, h));
+    }, mjd, elevation, latitude, longitude, height);
+    m.def("gmf_derivatives_point", [](double t, double e, double lat, double lon, double h) {
+        return derivatives_tuple(slantfac::gmf_derivatives(t, e, lat, lon, h));
+    }, mjd, elevation, latitude, longitude, height);
+    m.def("vmf1_point", [](double t, double e, double lat, double a_h, double a_w) {
+        return functions_tuple(slantfac::vmf1(t, e, lat, a_h, a_w));
+    }, mjd, elevation, latitude, ah, aw);
+    m.def("vmf1_derivatives_point", [](double t, double e, double lat, double a_h, double a_w) {
+        return derivatives_tuple(slantfac::vmf1_derivatives(t, e, lat, a_h, a_w));
+    }, mjd, elevation, latitude, ah, aw);
+    m.def("vmf1_ht_point", [](double t, double e, double lat, double h, double a_h, double a_w) {
+        return functions_tuple(slantfac::vmf1_ht(t, e, lat, h, a_h, a_w));
+    }, mjd, elevation, latitude, height, ah, aw);
+    m.def("vmf1_ht_derivatives_point",
+          [](double t, double e, double lat, double h, double a_h, double a_w) {
+              return derivatives_tuple(slantfac::vmf1_ht_derivatives(t, e, lat, h, a_h, a_w));
+          }, mjd, elevation, latitude, height, ah, aw);
+    m.def("vmf3_point",
+          [](double t, double e, double lat, double lon, double a_h, double a_w) {
+              return functions_tuple(slantfac::vmf3(t, e, lat, lon, a_h, a_w));
+          }, mjd, elevation, latitude, longitude, ah, aw);
+    m.def("vmf3_derivatives_point",
+          [](double t, double e, double lat, double lon, double a_h, double a_w) {
+              return derivatives_tuple(slantfac::vmf3_derivatives(t, e, lat, lon, a_h, a_w));
+          }, mjd, elevation, latitude, longitude, ah, aw);
+    m.def("vmf3_ht_point",
+          [](double t, double e, double lat, double lon, double h, double a_h, double a_w) {
+              return functions_tuple(slantfac::vmf3_ht(t, e, lat, lon, h, a_h, a_w));
+          }, mjd, elevation, latitude, longitude, height, ah, aw);
+    m.def("vmf3_ht_derivatives_point",
+          [](double t, double e, double lat, double lon, double h, double a_h, double a_w) {
+              return derivatives_tuple(
+                  slantfac::vmf3_ht_derivatives(t, e, lat, lon, h, a_h, a_w));
+          }, mjd, elevation, latitude, longitude, height, ah, aw);
+    // (mapping, derivative) without an azimuth; with one, (mapping,
+    // derivative, north, east).
+    m.def("gradient_point", [](double e, double c) {
+        const slantfac::gradient_result r = slantfac::gradient(0.0, e, c);
+        return py::make_tuple(r.mapping, r.derivative);
+    }, elevation, py::arg("c"));
+    m.def("gradient_azimuth_point", [](double e, double c, double a) {
+        const slantfac::gradient_result r = slantfac::gradient(a, e, c);
+        return py::make_tuple(r.mapping, r.derivative, r.north, r.east);
+    }, elevation, py::arg("c"), py::arg("azimuth"));
+
+    // Batches: inputs of one value or one per point at a fixed spacing,
+    // outputs fresh contiguous arrays (the derivatives, the gradient's north
+    // and east, None when not wanted); the GIL is released meanwhile.
     m.def("niell_series", &niell_series, py::arg("mjd"), py::arg("elevation"),
           py::arg("latitude"), py::arg("height"), py::arg("hydrostatic_out"),
-          py::arg("wet_out"), py::arg("threads"),
-          "Fills the two result arrays from one-dimensional float64 inputs, each of one "
+          py::arg("wet_out"), py::arg("hydrostatic_derivative_out"),
+          py::arg("wet_derivative_out"), py::arg("threads"),
+          "Fills the result arrays from one-dimensional float64 inputs, each of one "
           "value or one per point at a fixed spacing; the GIL is released meanwhile.");
+    m.def("gmf_series", &gmf_series, py::arg("mjd"), py::arg("elevation"),
+          py::arg("latitude"), py::arg("longitude"), py::arg("height"),
+          py::arg("hydrostatic_out"), py::arg("wet_out"), py::arg("hydrostatic_derivative_out"),
+          py::arg("wet_derivative_out"), py::arg("threads"));
+    m.def("vmf1_series", &vmf1_series, py::arg("mjd"), py::arg("elevation"),
+          py::arg("latitude"), py::arg("height"), py::arg("ah"), py::arg("aw"),
+          py::arg("hydrostatic_out"), py::arg("wet_out"), py::arg("hydrostatic_derivative_out"),
+          py::arg("wet_derivative_out"), py::arg("threads"));
+    m.def("vmf3_series", &vmf3_series, py::arg("mjd"), py::arg("elevation"),
+          py::arg("latitude"), py::arg("longitude"), py::arg("height"), py::arg("ah"),
+          py::arg("aw"), py::arg("hydrostatic_out"), py::arg("wet_out"),
+          py::arg("hydrostatic_derivative_out"), py::arg("wet_derivative_out"),
+          py::arg("threads"));
+    m.def("gradient_series", &gradient_series, py::arg("azimuth"), py::arg("elevation"),
+          py::arg("c"), py::arg("mapping_out"), py::arg("derivative_out"),
+          py::arg("north_out"), py::arg("east_out"), py::arg("threads"));
     m.def("mjd_to_epoch_series", &mjd_to_epoch_series, py::arg("mjd"), py::arg("seconds"),
           py::arg("epoch_out"),
           "Fills rows of six epoch fields from contiguous MJDs (and seconds, or None).");

@@ -8,6 +8,17 @@
 // results. FUNCTION and the fields of a line:
 //   niell                 mjd elevation latitude height -> hydrostatic wet
 //                         (the single-point slantfac::niell)
+//   niell_derivatives     the same -> hydrostatic wet, and their derivatives
+//                         d/de (slantfac::niell_derivatives)
+//   gmf                   mjd elevation latitude longitude height -> hydrostatic wet
+//   vmf1                  mjd elevation latitude ah aw -> hydrostatic wet
+//   vmf1_ht               mjd elevation latitude height ah aw -> hydrostatic wet
+//   vmf3                  mjd elevation latitude longitude ah aw -> hydrostatic wet
+//   vmf3_ht               mjd elevation latitude longitude height ah aw
+//                         -> hydrostatic wet
+//   NAME_derivatives      for each of these, the same inputs -> hydrostatic wet
+//                         hydrostatic_derivative wet_derivative
+//   gradient              azimuth elevation c -> mapping derivative north east
 //   mjd_to_epoch          mjd -> the six epoch fields
 //   mjd_to_epoch_split    day seconds -> the six epoch fields
 //   epoch_to_mjd_date     year month day -> mjd (field count 3)
@@ -36,12 +47,58 @@ struct function_entry {
 constexpr function_entry FUNCTIONS[] = {
     {"niell", 4},        {"mjd_to_epoch", 1},  {"mjd_to_epoch_split", 2},
     {"epoch_to_mjd_date", 3}, {"epoch_to_mjd", 6}, {"epoch_to_mjd_split", 6},
+    {"niell_derivatives", 4}, {"gmf", 5}, {"gmf_derivatives", 5}, {"vmf1", 5},
+    {"vmf1_derivatives", 5}, {"vmf1_ht", 6}, {"vmf1_ht_derivatives", 6}, {"vmf3", 6},
+    {"vmf3_derivatives", 6}, {"vmf3_ht", 7}, {"vmf3_ht_derivatives", 7}, {"gradient", 3},
 };
 
+std::vector<double> values(const slantfac::mapping_result& r) { return {r.hydrostatic, r.wet}; }
+
+std::vector<double> values(const slantfac::mapping_derivatives& r) {
+    return {r.hydrostatic, r.wet, r.hydrostatic_derivative, r.wet_derivative};
+}
+
 std::vector<double> evaluate(const std::string& function, const std::vector<double>& in) {
+    using namespace slantfac;
     if (function == "niell") {
-        const slantfac::niell_result r = slantfac::niell(in[0], in[1], in[2], in[3]);
-        return {r.hydrostatic, r.wet};
+        return values(niell(in[0], in[1], in[2], in[3]));
+    }
+    if (function == "niell_derivatives") {
+        return values(niell_derivatives(in[0], in[1], in[2], in[3]));
+    }
+    if (function == "gmf") {
+        return values(gmf(in[0], in[1], in[2], in[3], in[4]));
+    }
+    if (function == "gmf_derivatives") {
+        return values(gmf_derivatives(in[0], in[1], in[2], in[3], in[4]));
+    }
+    if (function == "vmf1") {
+        return values(vmf1(in[0], in[1], in[2], in[3], in[4]));
+    }
+    if (function == "vmf1_derivatives") {
+        return values(vmf1_derivatives(in[0], in[1], in[2], in[3], in[4]));
+    }
+    if (function == "vmf1_ht") {
+        return values(vmf1_ht(in[0], in[1], in[2], in[3], in[4], in[5]));
+    }
+    if (function == "vmf1_ht_derivatives") {
+        return values(vmf1_ht_derivatives(in[0], in[1], in[2], in[3], in[4], in[5]));
+    }
+    if (function == "vmf3") {
+        return values(vmf3(in[0], in[1], in[2], in[3], in[4], in[5]));
+    }
+    if (function == "vmf3_derivatives") {
+        return values(vmf3_derivatives(in[0], in[1], in[2], in[3], in[4], in[5]));
+    }
+    if (function == "vmf3_ht") {
+        return values(vmf3_ht(in[0], in[1], in[2], in[3], in[4], in[5], in[6]));
+    }
+    if (function == "vmf3_ht_derivatives") {
+        return values(vmf3_ht_derivatives(in[0], in[1], in[2], in[3], in[4], in[5], in[6]));
+    }
+    if (function == "gradient") {
+        const gradient_result r = gradient(in[0], in[1], in[2]);
+        return {r.mapping, r.derivative, r.north, r.east};
     }
     if (function == "mjd_to_epoch" || function == "mjd_to_epoch_split") {
         slantfac::epoch out;

@@ -28,7 +28,24 @@ def read_only(n=3):
 CALLS = {
     "niell_series": (_core.niell_series, lambda: {
         "mjd": fresh(), "elevation": fresh(), "latitude": fresh(), "height": fresh(),
-        "hydrostatic_out": fresh(), "wet_out": fresh(), "threads": 1}),
+        "hydrostatic_out": fresh(), "wet_out": fresh(), "hydrostatic_derivative_out": fresh(),
+        "wet_derivative_out": fresh(), "threads": 1}),
+    "gmf_series": (_core.gmf_series, lambda: {
+        "mjd": fresh(), "elevation": fresh(), "latitude": fresh(), "longitude": fresh(),
+        "height": fresh(), "hydrostatic_out": fresh(), "wet_out": fresh(),
+        "hydrostatic_derivative_out": fresh(), "wet_derivative_out": fresh(), "threads": 1}),
+    "vmf1_series": (_core.vmf1_series, lambda: {
+        "mjd": fresh(), "elevation": fresh(), "latitude": fresh(), "height": fresh(),
+        "ah": fresh(), "aw": fresh(), "hydrostatic_out": fresh(), "wet_out": fresh(),
+        "hydrostatic_derivative_out": fresh(), "wet_derivative_out": fresh(), "threads": 1}),
+    "vmf3_series": (_core.vmf3_series, lambda: {
+        "mjd": fresh(), "elevation": fresh(), "latitude": fresh(), "longitude": fresh(),
+        "height": fresh(), "ah": fresh(), "aw": fresh(), "hydrostatic_out": fresh(),
+        "wet_out": fresh(), "hydrostatic_derivative_out": fresh(), "wet_derivative_out": fresh(),
+        "threads": 1}),
+    "gradient_series": (_core.gradient_series, lambda: {
+        "azimuth": fresh(), "elevation": fresh(), "c": fresh(), "mapping_out": fresh(),
+        "derivative_out": fresh(), "north_out": fresh(), "east_out": fresh(), "threads": 1}),
     "mjd_to_epoch_series": (_core.mjd_to_epoch_series, lambda: {
         "mjd": fresh(), "seconds": fresh(), "epoch_out": np.zeros((3, 6))}),
     "epoch_to_mjd_series": (_core.epoch_to_mjd_series, lambda: {
@@ -62,6 +79,37 @@ def test_private_functions_refuse_outputs_they_cannot_write(function, name):
     shape = CALLS[function][1]()[name].shape
     with pytest.raises(ValueError, match=f"^{name}: must be .*writable"):
         call(function, **{name: read_only(int(np.prod(shape))).reshape(shape)})
+
+
+# Outputs that alias an earlier one, and inputs the core cannot go without.
+SHARED = fresh()
+SHARED_OR_MISSING = [
+    ("gmf_series", {"hydrostatic_out": SHARED, "wet_derivative_out": SHARED}, ValueError,
+     "wet_derivative_out: must not share memory with hydrostatic_out"),
+    ("niell_series", {"wet_out": None}, ValueError, "wet_out: must be a float64 array, not None"),
+    ("gradient_series", {"azimuth": None}, ValueError,
+     "azimuth: must be given for north_out and east_out"),
+    ("vmf3_series", {"ah": None}, TypeError, "ah: must be a numpy.ndarray"),
+]
+
+
+@pytest.mark.parametrize("function, replaced, error, message", SHARED_OR_MISSING)
+def test_private_functions_refuse_aliased_outputs_and_missing_inputs(function, replaced, error,
+                                                                     message):
+    with pytest.raises(error, match=f"^{message}"):
+        call(function, **replaced)
+
+
+def test_optional_outputs_are_left_alone_and_optional_inputs_omitted():
+    hydro, wet = np.zeros(2), np.zeros(2)
+    el = np.array([0.3, np.pi / 2])
+    one = np.array([55055.0])
+    _core.vmf1_series(one, el, np.array([45.0]), None, np.array([1.2e-3]), np.array([5e-4]),
+                      hydro, wet, None, None, 1)
+    assert hydro.tolist() == [slantfac.vmf1(55055.0, 0.3, 45.0, None, 1.2e-3, 5e-4)[0], 1.0]
+    mapping, derivative = np.zeros(2), np.zeros(2)
+    _core.gradient_series(None, el, np.array([0.0032]), mapping, derivative, None, None, 1)
+    assert mapping[0] == slantfac.gradient(0.3).mapping
 
 
 def test_results_reach_the_caller():

@@ -77,6 +77,16 @@ HELP = {
               "SLANTFAC_NUM_THREADS", "from 1 to 4096", "GIL", "dask", "Niell (1996)",
               "3227-3246", "datetime64", "pandas", "Series", "xarray", "DataArray",
               "MappingFunctions"],
+    "gmf": ["Modified Julian Date", "radians", "degrees, north positive", "east positive",
+            "above mean sea level", "2.2e-3", "5 degrees", "exactly 1", "NaN", "GMF.F",
+            "doi:10.1029/2005GL025545", "derivatives", "per radian", "MappingDerivatives",
+            "threads", "dask", "GIL"],
+    "vmf1": ["radians", "degrees, north positive", "None", "ellipsoidal", "2.2e-3", "exactly 1",
+             "NaN", "vmf1_ht", "2012", "doi:10.1029/2005JB003629", "per radian"],
+    "vmf3": ["radians", "east positive", "None", "ellipsoidal", "2.2e-3", "exactly 1", "NaN",
+             "no 28-day shift", "vmf3_ht", "doi:10.1007/s00190-017-1066-2", "per radian"],
+    "gradient": ["radians", "0.0032", "0.0031", "APG.F", "azimuth", "None", "cos a",
+                 "per radian", "GradientMapping", "doi:10.1029/97JB01739", "NaN"],
     "slantfac": ["MATLAB", "(N, 2)", "(N, 3)", "azimuth", "longitude (not read)",
                  "slantfac_batch", "ValueError"],
     "mjd_to_epoch": ["59.9999999999", "split form", "carry", "40 microseconds", "NaN"],
@@ -95,7 +105,8 @@ def test_help_states_units_special_values_and_the_reference(name):
     assert not missing, f"help(slantfac.{name}) lacks {missing}"
 
 
-@pytest.mark.parametrize("function", ["niell", "slantfac", "mjd_to_epoch", "epoch_to_mjd",
+@pytest.mark.parametrize("function", ["niell", "gmf", "vmf1", "vmf3", "gradient", "slantfac",
+                                      "mjd_to_epoch", "epoch_to_mjd",
                                       "datetime_to_mjd", "mjd_to_datetime"])
 def test_examples_in_the_help_give_what_they_show(function):
     finder = doctest.DocTestFinder(recurse=False)

@@ -30,3 +30,14 @@ reveal_type(slantfac.mjd_to_datetime(51544.5, unit="s"))  # numpy.datetime64
 derivatives = slantfac.MappingDerivatives(1.0, 1.0, 0.0, 0.0)
 reveal_type(derivatives.wet_derivative)  # builtins.float
 threads: int = slantfac.threads_from_environment()
+slopes = slantfac.niell(51544.5, 0.5, 45.0, 100.0, derivatives=True)
+reveal_type(slopes)  # MappingDerivatives[builtins.float]
+reveal_type(slantfac.gmf(55055.0, 0.3, 38.4, -79.8, 844.7).wet)  # builtins.float
+global_slopes = slantfac.gmf(55055.0, elevation, 38.4, -79.8, 844.7, derivatives=True)
+reveal_type(global_slopes.wet_derivative)  # numpy.ndarray[Any, numpy.dtype[numpy.floating[numpy._typing._64Bit]]]
+reveal_type(slantfac.vmf1(55055.0, 0.3, 38.4, None, 1.2e-3, 5e-4))  # MappingFunctions[builtins.float]
+reveal_type(slantfac.vmf3(58447.0, elevation, 37.5, 277.5, 824.0, 1.2e-3, 4.7e-4).hydrostatic)  # numpy.ndarray[Any, numpy.dtype[numpy.floating[numpy._typing._64Bit]]]
+reveal_type(slantfac.gradient(0.3, azimuth=1.0).north)  # Union[builtins.float, None]
+reveal_type(slantfac.gradient(elevation, 0.0031).mapping)  # numpy.ndarray[Any, numpy.dtype[numpy.floating[numpy._typing._64Bit]]]
+wanted: bool = threads > 1
+reveal_type(slantfac.vmf1(55055.0, 0.3, 38.4, 800.0, 1.2e-3, 5e-4, derivatives=wanted))  # Union[Tuple[Any, Any, fallback=slantfac._results.MappingFunctions[Any]], Tuple[Any, Any, Any, Any, fallback=slantfac._results.MappingDerivatives[Any]]]

@@ -12,3 +12,6 @@ y: float = slantfac.niell(51544.5, 0.5, 45.0, 100.0).height  # error: attr-defin
 slantfac.datetime_to_mjd("2000-01-01")  # error: arg-type
 slantfac.epoch_to_mjd("2000-01-01")  # error: arg-type
 a, b, c = slantfac.niell(51544.5, 0.5, 45.0, 100.0)  # error: misc
+d: float = slantfac.gmf(55055.0, 0.3, 38.4, -79.8, 844.7).wet_derivative  # error: attr-defined
+slantfac.vmf1(55055.0, 0.3, 38.4, 1.2e-3, 5e-4)  # error: call-overload
+slantfac.gradient(0.3, azimuth="north")  # error: arg-type
