@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <numeric>
 #include <random>
@@ -301,7 +302,15 @@ struct family_series {
     std::size_t size() const { return time.size(); }
 };
 
-constexpr std::size_t FAMILY_POINTS = 1000000;
+// Points of the family's batches: 10^6, or the count the environment
+// variable SLANTFAC_BENCH_FAMILY_POINTS names (10^8 to see what a call
+// costs beyond its points: 10^8 points take about 10 GB).
+std::size_t family_point_count() {
+    const char* text = std::getenv("SLANTFAC_BENCH_FAMILY_POINTS");
+    const unsigned long long named = text != nullptr ? std::strtoull(text, nullptr, 10) : 0;
+    return named > 0 ? static_cast<std::size_t>(named) : std::size_t{1000000};
+}
+const std::size_t FAMILY_POINTS = family_point_count();
 
 // Observation-shaped: 30 s epochs, 5 sites of 8 points each per epoch, the
 // a coefficients of a site changing every 6 hours as the VMF files do.

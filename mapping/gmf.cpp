@@ -6,6 +6,7 @@
 #include "mapping/batch_io.hpp"
 #include "mapping/gmf_internal.hpp"
 #include "mapping/mapping_internal.hpp"
+#include "mapping/site_cache.hpp"
 
 namespace slantfac {
 
@@ -49,10 +50,7 @@ struct gmf_batch {
 
 template <bool Derivatives>
 void gmf_range_of(const gmf_batch& b, std::size_t begin, std::size_t end) {
-    gmf_site_entry sites[GMF_SITE_ENTRIES];
-    int sites_used = 0;
-    int next_replaced = 0;
-    int last_site = 0;
+    site_cache<gmf_site_entry, GMF_SITE_ENTRIES> sites;
     std::uint64_t season_time_bits = 0;
     bool has_season = false;
     empirical_season season{0.0, 0.0};
@@ -64,33 +62,12 @@ void gmf_range_of(const gmf_batch& b, std::size_t begin, std::size_t end) {
         const std::uint64_t lat_bits = bits_of(lat);
         const std::uint64_t lon_bits = bits_of(lon);
 
-        int found = -1;
-        if (sites_used > 0 && sites[last_site].latitude_bits == lat_bits &&
-            sites[last_site].longitude_bits == lon_bits) {
-            found = last_site;
-        } else {
-            for (int i = 0; i < sites_used; ++i) {
-                if (sites[i].latitude_bits == lat_bits && sites[i].longitude_bits == lon_bits) {
-                    found = i;
-                    break;
-                }
-            }
+        bool fresh = false;
+        gmf_site_entry& entry = sites.find(lat_bits, lon_bits, fresh);
+        if (fresh) {
+            entry.has_time = false;
+            entry.site = gmf_site_at(lat, lon);
         }
-        if (found < 0) {
-            if (sites_used < GMF_SITE_ENTRIES) {
-                found = sites_used++;
-            } else {
-                found = next_replaced;
-                next_replaced = (next_replaced + 1) % GMF_SITE_ENTRIES;
-            }
-            gmf_site_entry& fresh = sites[found];
-            fresh.latitude_bits = lat_bits;
-            fresh.longitude_bits = lon_bits;
-            fresh.has_time = false;
-            fresh.site = gmf_site_at(lat, lon);
-        }
-        last_site = found;
-        gmf_site_entry& entry = sites[found];
 
         const std::uint64_t t_bits = bits_of(t);
         if (!entry.has_time || entry.time_bits != t_bits) {

@@ -6,6 +6,7 @@
 #include "batch/batch_runner.hpp"
 #include "mapping/batch_io.hpp"
 #include "mapping/mapping_internal.hpp"
+#include "mapping/site_cache.hpp"
 #include "mapping/vmf3_internal.hpp"
 
 namespace slantfac {
@@ -73,10 +74,7 @@ struct vmf3_batch_points {
 
 template <bool WithHeight, bool WithDerivatives>
 void vmf3_range(const vmf3_batch_points& p, std::size_t begin, std::size_t end) {
-    vmf3_site_entry sites[VMF3_SITE_ENTRIES];
-    int sites_used = 0;
-    int next_replaced = 0;
-    int last_site = 0;
+    site_cache<vmf3_site_entry, VMF3_SITE_ENTRIES> sites;
     // The seasonal factors of the last epoch: in data ordered by time,
     // points in a row share their epoch.
     std::uint64_t season_time_bits = 0;
@@ -88,33 +86,12 @@ void vmf3_range(const vmf3_batch_points& p, std::size_t begin, std::size_t end) 
         const double lon = value_at(p.longitude, k);
         const std::uint64_t lat_bits = bits_of(lat);
         const std::uint64_t lon_bits = bits_of(lon);
-        int found = -1;
-        if (sites_used > 0 && sites[last_site].latitude_bits == lat_bits &&
-            sites[last_site].longitude_bits == lon_bits) {
-            found = last_site;
-        } else {
-            for (int i = 0; i < sites_used; ++i) {
-                if (sites[i].latitude_bits == lat_bits && sites[i].longitude_bits == lon_bits) {
-                    found = i;
-                    break;
-                }
-            }
+        bool fresh = false;
+        vmf3_site_entry& entry = sites.find(lat_bits, lon_bits, fresh);
+        if (fresh) {
+            entry.has_time = false;
+            entry.site = vmf3_site_at(lat, lon);
         }
-        if (found < 0) {
-            if (sites_used < VMF3_SITE_ENTRIES) {
-                found = sites_used++;
-            } else {
-                found = next_replaced;
-                next_replaced = (next_replaced + 1) % VMF3_SITE_ENTRIES;
-            }
-            vmf3_site_entry& fresh = sites[found];
-            fresh.latitude_bits = lat_bits;
-            fresh.longitude_bits = lon_bits;
-            fresh.has_time = false;
-            fresh.site = vmf3_site_at(lat, lon);
-        }
-        last_site = found;
-        vmf3_site_entry& entry = sites[found];
 
         const double t = value_at(p.mjd, k);
         const std::uint64_t t_bits = bits_of(t);
