@@ -182,7 +182,20 @@ TEST(StopCheck, EndsTheBatchBetweenChunks) {
     slantfac::release_threads();
 }
 
-#if defined(__linux__) && !defined(SLANTFAC_TESTS_UNDER_EMULATOR)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SLANTFAC_TESTS_FORK_UNSAFE_RUNTIME 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define SLANTFAC_TESTS_FORK_UNSAFE_RUNTIME 1
+#endif
+
+// Not under AddressSanitizer, whose runtime can deadlock a fork child of a
+// process with live threads (seen here under heavy load), nor under a
+// user-mode emulator.
+#if defined(__linux__) && !defined(SLANTFAC_TESTS_UNDER_EMULATOR) && \
+    !defined(SLANTFAC_TESTS_FORK_UNSAFE_RUNTIME)
 // A fork child has none of the parent's kept threads: it starts its own,
 // and its batches complete. (Were it to wait for the parent's threads it
 // would hang: the alarm ends it then.)
