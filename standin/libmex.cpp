@@ -1,5 +1,6 @@
-// The stand-in host's libmex.dll: calling a module's entry point and ending
-// the call when the module raises an error.
+// The stand-in host's libmex.dll: calling a module's entry point, ending
+// the call when the module raises an error, and keeping the function the
+// module registers for its unload.
 #include <csetjmp>
 #include <cstdarg>
 #include <cstdio>
@@ -14,6 +15,9 @@ namespace {
 std::jmp_buf* current_call = nullptr;
 char error_message[1024];
 char error_identifier[256];
+
+// What the module registered with mexAtExit, for the host's unload.
+void (*registered_exit_function)(void) = nullptr;
 
 [[noreturn]] void end_call_with_error() {
     if (current_call == nullptr) {
@@ -44,6 +48,17 @@ void mexErrMsgIdAndTxt(const char* identifier, const char* format, ...) {
     va_end(values);
     copy_text(error_identifier, sizeof error_identifier, identifier);
     end_call_with_error();
+}
+
+int mexAtExit(void (*exit_function)(void)) {
+    registered_exit_function = exit_function;
+    return 0;
+}
+
+standin_exit_function standin_take_exit_function() {
+    standin_exit_function taken = registered_exit_function;
+    registered_exit_function = nullptr;
+    return taken;
 }
 
 int standin_call(standin_entry entry, int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[],

@@ -27,13 +27,33 @@
 // discards it, as MATLAB does. A line that cannot be read, or whose arrays
 // cannot be created (sizes beyond a size_t, or beyond the host's memory
 // for arrays, STANDIN_ARRAY_MEMORY), is a bad call: nothing is called.
+// Two more lines do what MATLAB does around the calls:
+//   threads   prints "threads count=K ids=I,J,..." (ids=none when K is 0):
+//             the threads of the process that were not there before the
+//             module was loaded, by their system thread ids;
+//   unload    does what `clear mex` does: calls the function the module
+//             registered with mexAtExit (if any), unloads the module
+//             (dlclose, FreeLibrary), and prints "unloaded exit-function=
+//             called|none threads-left=K", K counting the threads started
+//             since the module was loaded that still exist (the host
+//             waits up to a second for ending threads to be gone). Calls
+//             after it are bad calls.
+// At the end of the input the host unloads the module in the same way,
+// silently, as MATLAB does when it exits.
 // The exit status is 0, or 2 when a line was a bad call or the module
 // could not be used.
 #ifdef _WIN32
 #include <windows.h>
+// After windows.h, which it needs.
+#include <tlhelp32.h>
 #else
+#include <dirent.h>
 #include <dlfcn.h>
 #endif
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include <cerrno>
 #include <cctype>
@@ -43,6 +63,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -62,24 +83,114 @@ constexpr class_name CLASSES[] = {
     {"struct", STANDIN_STRUCT},
 };
 
-// The module's exported function `name`, or null.
+#ifdef _WIN32
+HMODULE loaded_module = nullptr;
+#else
+void* loaded_module = nullptr;
+#endif
+bool module_unloaded = false;
+
+// The module's exported function `name`, or null. Loads the module at the
+// first use.
 void* find_export(const char* module_path, const char* name, std::string* failure) {
 #ifdef _WIN32
-    static HMODULE module = nullptr;
-    if (module == nullptr && (module = LoadLibraryA(module_path)) == nullptr) {
+    if (loaded_module == nullptr && (loaded_module = LoadLibraryA(module_path)) == nullptr) {
         *failure = "cannot load " + std::string(module_path) + " (error " +
                    std::to_string(GetLastError()) + ")";
         return nullptr;
     }
-    return reinterpret_cast<void*>(GetProcAddress(module, name));
+    return reinterpret_cast<void*>(GetProcAddress(loaded_module, name));
 #else
-    static void* module = nullptr;
-    if (module == nullptr && (module = dlopen(module_path, RTLD_NOW | RTLD_LOCAL)) == nullptr) {
+    if (loaded_module == nullptr &&
+        (loaded_module = dlopen(module_path, RTLD_NOW | RTLD_LOCAL)) == nullptr) {
         *failure = "cannot load " + std::string(module_path) + " (" + dlerror() + ")";
         return nullptr;
     }
-    return dlsym(module, name);
+    return dlsym(loaded_module, name);
 #endif
+}
+
+// The system ids of the threads of this process, ascending.
+std::vector<unsigned long> process_threads() {
+    std::vector<unsigned long> ids;
+#ifdef _WIN32
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) {
+        return ids;
+    }
+    THREADENTRY32 entry;
+    entry.dwSize = sizeof entry;
+    const DWORD process = GetCurrentProcessId();
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID == process) {
+            ids.push_back(entry.th32ThreadID);
+        }
+    }
+    CloseHandle(snapshot);
+#else
+    if (DIR* tasks = opendir("/proc/self/task")) {
+        while (const dirent* task = readdir(tasks)) {
+            if (task->d_name[0] != '.') {
+                ids.push_back(std::strtoul(task->d_name, nullptr, 10));
+            }
+        }
+        closedir(tasks);
+    }
+#endif
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+// The threads there now that were not among `before` (ascending).
+std::vector<unsigned long> threads_since(const std::vector<unsigned long>& before) {
+    const std::vector<unsigned long> now = process_threads();
+    std::vector<unsigned long> started;
+    std::set_difference(now.begin(), now.end(), before.begin(), before.end(),
+                        std::back_inserter(started));
+    return started;
+}
+
+void print_threads(const std::vector<unsigned long>& before) {
+    const std::vector<unsigned long> started = threads_since(before);
+    std::string ids;
+    for (unsigned long id : started) {
+        ids += (ids.empty() ? "" : ",") + std::to_string(id);
+    }
+    std::printf("threads count=%zu ids=%s\n", started.size(), ids.empty() ? "none" : ids.c_str());
+}
+
+// What MATLAB does at `clear mex` and when it exits: the module's exit
+// function, then the unload. Says whether there was an exit function.
+bool unload_module() {
+    const standin_exit_function exit_function = standin_take_exit_function();
+    if (exit_function != nullptr) {
+        exit_function();
+    }
+    if (loaded_module != nullptr) {
+#ifdef _WIN32
+        FreeLibrary(loaded_module);
+#else
+        dlclose(loaded_module);
+#endif
+    }
+    loaded_module = nullptr;
+    module_unloaded = true;
+    return exit_function != nullptr;
+}
+
+// `clear mex`: the unload, then the threads started since the module was
+// loaded that are left.
+void unload(const std::vector<unsigned long>& before) {
+    const bool had_exit_function = unload_module();
+    // A thread that has been joined may still be listed for a moment while
+    // the system removes it.
+    std::size_t left = threads_since(before).size();
+    for (int wait = 0; left > 0 && wait < 100; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        left = threads_since(before).size();
+    }
+    std::printf("unloaded exit-function=%s threads-left=%zu\n",
+                had_exit_function ? "called" : "none", left);
 }
 
 // Reads one dimension, a decimal number that fits in a size_t.
@@ -239,6 +350,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: mexhost MODULE < calls\n");
         return 2;
     }
+    const std::vector<unsigned long> threads_before_loading = process_threads();
 #ifdef SLANTFAC_MEX_API_800
     if (!built_for_this_host(argv[1])) {
         return 2;
@@ -256,9 +368,19 @@ int main(int argc, char** argv) {
     std::string line;
     int status = 0;
     while (std::getline(std::cin, line)) {
+        if (line == "threads" && !module_unloaded) {
+            print_threads(threads_before_loading);
+            std::fflush(stdout);
+            continue;
+        }
+        if (line == "unload" && !module_unloaded) {
+            unload(threads_before_loading);
+            std::fflush(stdout);
+            continue;
+        }
         std::istringstream words(line);
         int nlhs = 0;
-        if (!(words >> nlhs) || nlhs < 0 || nlhs > 16) {
+        if (module_unloaded || !(words >> nlhs) || nlhs < 0 || nlhs > 16) {
             std::printf("bad call: %s\n", line.c_str());
             status = 2;
             continue;
@@ -300,6 +422,11 @@ int main(int argc, char** argv) {
             standin_destroy_array(array);
         }
         std::fflush(stdout);
+    }
+    // The end of the calls: the module is unloaded as MATLAB unloads it when
+    // it exits, so that no thread of the module outlives it.
+    if (!module_unloaded) {
+        unload_module();
     }
     return status;
 }

@@ -59,6 +59,12 @@ typedef void (*standin_entry)(int nlhs, mxArray* plhs[], int nrhs, const mxArray
 int standin_call(standin_entry entry, int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[],
                  char* message, std::size_t message_size, char* identifier,
                  std::size_t identifier_size);
+
+/// Host side of libmex: the function the module last registered with
+/// mexAtExit (null if none), which the host calls before it unloads the
+/// module; the registration is forgotten.
+typedef void (*standin_exit_function)(void);
+standin_exit_function standin_take_exit_function();
 }
 
 #endif

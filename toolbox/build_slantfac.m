@@ -1,10 +1,12 @@
 function built = build_slantfac (outdir)
 %BUILD_SLANTFAC Build the slantfac MEX functions with this host's mex command.
-%   BUILD_SLANTFAC compiles slantfac and slantfac_batch from the C++
-%   sources of this toolbox and puts the modules, named with the host's MEX
-%   extension (mexext), into the folder that holds this file and the help
-%   files slantfac.m and slantfac_batch.m. It can be called from any
-%   working directory.
+%   BUILD_SLANTFAC compiles the MEX functions of slantfac (slantfac,
+%   slantfac_batch, slantfac_niell, slantfac_gmf, slantfac_vmf1,
+%   slantfac_vmf3 and slantfac_gradient: those of
+%   gateway/mex_functions.txt) from the C++ sources of this toolbox and
+%   puts the modules, named with the host's MEX extension (mexext), into
+%   the folder that holds this file and their help files (slantfac.m, ...).
+%   It can be called from any working directory.
 %
 %   BUILD_SLANTFAC(OUTDIR) puts the modules into OUTDIR instead, creating
 %   the folder if needed, and copies the help files beside them.
@@ -26,7 +28,8 @@ function built = build_slantfac (outdir)
 %     build_slantfac                    % then: addpath of this folder
 %     build_slantfac(tempname)          % a scratch build
 %
-%   See also SLANTFAC, SLANTFAC_BATCH, MEX.
+%   See also SLANTFAC, SLANTFAC_BATCH, SLANTFAC_NIELL, SLANTFAC_GMF,
+%   SLANTFAC_VMF1, SLANTFAC_VMF3, SLANTFAC_GRADIENT, MEX.
 
   here = fileparts (mfilename ('fullpath'));
   root = fileparts (here);

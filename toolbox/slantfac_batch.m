@@ -32,8 +32,10 @@
 %
 %   Threads: a call with 50 000 points or more is shared among the
 %   machine's cores, at most one thread per 25 000 points; fewer points are
-%   evaluated on the calling thread. Every thread has ended when the call
-%   returns. The environment variable SLANTFAC_NUM_THREADS, read at each
+%   evaluated on the calling thread. The threads wait, idle, for the next
+%   call, and end when the module is cleared (clear mex in MATLAB, clear
+%   functions in Octave) or the host exits. The environment variable
+%   SLANTFAC_NUM_THREADS, read at each
 %   call, sets the most threads to use, for example
 %     setenv('SLANTFAC_NUM_THREADS', '4')   % at most 4 threads
 %     setenv('SLANTFAC_NUM_THREADS', '1')   % the calling thread only

@@ -40,6 +40,7 @@
 #define mxCreateDoubleMatrix mxCreateDoubleMatrix_800
 #define mexErrMsgTxt mexErrMsgTxt_800
 #define mexErrMsgIdAndTxt mexErrMsgIdAndTxt_800
+#define mexAtExit mexAtExit_800
 #endif
 
 #ifdef __cplusplus
@@ -75,6 +76,10 @@ mxArray* mxCreateDoubleMatrix(mwSize m, mwSize n, mxComplexity complexity); /* z
  * MEX call and do not return to the caller. */
 void mexErrMsgTxt(const char* message);
 void mexErrMsgIdAndTxt(const char* identifier, const char* format, ...);
+/* Registers the function the host calls before it unloads the module
+ * (clear mex, clear functions, or the host's exit); a later registration
+ * replaces an earlier one. Returns 0. */
+int mexAtExit(void (*exit_function)(void));
 
 /* The module's entry point, called by the host. */
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);

@@ -43,26 +43,30 @@ def parse(reply):
     return head, int(created), identifier, message, outputs
 
 
-def run_host(host, module, calls, status=0, environment=None):
-    """Makes the calls, each (nlhs, [arguments]) or a line of the host's
-    notation, in one host process (under the emulator named by
-    SLANTFAC_EMULATOR, if set), with the variables of `environment` (a
-    dict; None for none) added to the host's environment. Returns the
-    replies, one per call, parsed (a bad call as ("bad call", 0, "", LINE,
-    {})); raises RuntimeError when the host ends with another exit status
-    than `status` or fails to reply."""
+def host_replies(host, module, lines, status=0, environment=None):
+    """Sends the lines of the host's notation to one host process (under
+    the emulator named by SLANTFAC_EMULATOR, if set), with the variables of
+    `environment` (a dict; None for none) added to the host's environment.
+    Returns the reply lines, one per line sent; raises RuntimeError when the
+    host ends with another exit status than `status` or fails to reply."""
     emulator = os.environ.get("SLANTFAC_EMULATOR")
     command = ([emulator] if emulator else []) + [host, module]
-    stdin = "".join((call if isinstance(call, str) else f"{call[0]} {' '.join(call[1])}") + "\n"
-                    for call in calls)
     env = dict(os.environ, **(environment or {}))
-    result = subprocess.run(command, input=stdin, capture_output=True, text=True, timeout=600,
-                            env=env)
+    result = subprocess.run(command, input="".join(line + "\n" for line in lines),
+                            capture_output=True, text=True, timeout=600, env=env)
     replies = result.stdout.splitlines()
-    if result.returncode != status or len(replies) != len(calls):
+    if result.returncode != status or len(replies) != len(lines):
         raise RuntimeError(f"host exited with {result.returncode} after {len(replies)} of "
-                           f"{len(calls)} replies: {result.stderr.strip()}")
-    return [parse(reply) for reply in replies]
+                           f"{len(lines)} replies: {result.stderr.strip()}")
+    return replies
+
+
+def run_host(host, module, calls, status=0, environment=None):
+    """Makes the calls, each (nlhs, [arguments]) or a line of the host's
+    notation, through host_replies. Returns the replies, one per call,
+    parsed (a bad call as ("bad call", 0, "", LINE, {}))."""
+    lines = [call if isinstance(call, str) else f"{call[0]} {' '.join(call[1])}" for call in calls]
+    return [parse(reply) for reply in host_replies(host, module, lines, status, environment)]
 
 
 def bits(value):

@@ -6,3 +6,52 @@ for phrase = {"[HYDRO, WET] = SLANTFAC(T, AZEL, POS)", "Modified Julian Date", .
               "complex input is accepted", "real part"}
   assert (! isempty (strfind (text, phrase{1})), "help slantfac lacks '%s'", phrase{1});
 end
+
+% The help of each function of the mapping-function family: the call,
+% units, the height the model expects and what 100 m of datum confusion
+% costs, the special values, the references and an example whose printed
+% result is what the example prints here.
+family = {
+  "slantfac_niell",    {"[H, W, DH, DW] = SLANTFAC_NIELL(T, AZEL, POS)", "radians", "degrees", "metres", ...
+                        "above the ellipsoid", "2.2e-3 at 5 degrees", "exactly 1", "per radian", "Niell (1996)"}
+  "slantfac_gmf",      {"[H, W, DH, DW] = SLANTFAC_GMF(T, AZEL, POS)", "radians", "degrees", "metres", ...
+                        "MEAN SEA LEVEL", "2.2e-3 at 5 degrees", "exactly 1", "per radian", "Boehm", "L07304"}
+  "slantfac_vmf1",     {"[H, W] = SLANTFAC_VMF1(T, AZEL, POS, AH, AW)", "radians", "degrees", "metres", ...
+                        "ELLIPSOID", "Nx2", "2.2e-3 at 5 degrees", "exactly 1", "per radian", "B02406"}
+  "slantfac_vmf3",     {"[H, W] = SLANTFAC_VMF3(T, AZEL, POS, AH, AW)", "radians", "degrees", "metres", ...
+                        "ELLIPSOID", "Nx2", "2.2e-3 at 5 degrees", "exactly 1", "per radian", "Landskron"}
+  "slantfac_gradient", {"[MG, MGN, MGE, DMG] = SLANTFAC_GRADIENT(AZEL)", "SLANTFAC_GRADIENT(AZEL, C)", ...
+                        "radians", "0.0032", "0.0031", "per radian", "Chen", "97JB01739"}
+};
+for f = 1:rows (family)
+  name = family{f, 1};
+  text = evalc (["help " name]);
+  for phrase = [family{f, 2}, {"SLANTFAC_NUM_THREADS", "Example", "prints", "Reference"}]
+    assert (! isempty (strfind (text, phrase{1})), "help %s lacks '%s'", name, phrase{1});
+  end
+  % The example: the lines after "Example" up to "prints" run here, and
+  % print the "name = value" lines that follow "prints".
+  lines = strtrim (strsplit (text, "\n"));
+  % The code starts after the line that ends the example's title with ':'.
+  example = find (strncmp (lines, "Example", 7), 1);
+  first = example - 1 + find (cellfun (@(l) ! isempty (l) && l(end) == ":", lines(example:end)), 1) + 1;
+  last = find (strcmp (lines, "prints"), 1);
+  printed = {};
+  for k = last + 1:numel (lines)
+    pair = regexp (lines{k}, '^(\w+) = (\S+)$', "tokens", "once");
+    if isempty (pair)
+      break;
+    end
+    printed{end + 1} = pair;
+  end
+  assert (! isempty (printed), "help %s: no printed result after 'prints'", name);
+  shown = evalc (strjoin (lines(first:last - 1), "\n"));
+  format short;
+  for p = printed
+    got = regexp (shown, ['(?m)^' p{1}{1} ' = (\S+)'], "tokens", "once");
+    assert (! isempty (got), "help %s: the example prints no %s", name, p{1}{1});
+    assert (abs (str2double (got{1}) - str2double (p{1}{2})) <= 1e-15 * abs (str2double (p{1}{2})),
+            "help %s: the example prints %s = %s, the help says %s", name, p{1}{1}, got{1}, p{1}{2});
+  end
+end
+
