@@ -175,6 +175,46 @@ vienna_values vienna_at_station(const vienna_data& data, const std::string& stat
 vienna_values vienna_grid_node(const vienna_data& data, std::size_t epoch_index,
                                double latitude, double longitude);
 
+/// A data set as plain numbers, and back: for passing a loaded data set by
+/// value (a MATLAB array, a Python pickle for workers without the files).
+///
+/// Given (vienna_data_values):
+///   data    a loaded data set.
+/// Returned (function value):
+///   the data set as doubles, in this layout (version 1); a text is its
+///   length n, then its n bytes (0 to 255) one a double:
+///     [0] the format tag 1397511750 ("SLVF"), [1] the version, 1;
+///     [2] the product (1 VMF1, 3 VMF3), [3] 1 for a grid, 0 for site-
+///     wise, [4] 1 with gradients, else 0 (values per node or record v =
+///     8 with gradients, 4 without: ah, aw, zhd, zwd (m), Gn_h, Ge_h,
+///     Gn_w, Ge_w (m));
+///     the number of paths, then each path as a text; the orography path
+///     as a text; the number of epochs E, then the E epochs (MJD);
+///     grids: rows R, columns C, the latitude of row 0 and the longitude
+///     of column 0 (degrees), the latitude and longitude spacings
+///     (degrees), the R x C orography heights (m), then per epoch its
+///     R x C x v values (node (i, j) at index (i C + j) v);
+///     site-wise: the number of stations S, then per station its name as
+///     a text, its number of epochs n, its n epochs, its n x v values.
+///
+/// Given (vienna_data_from_values):
+///   values  count doubles in that layout.
+/// Returned (function value):
+///   the data set, answering bit for bit as the one they were made from.
+///
+/// Notes:
+/// 1. vienna_data_from_values refuses (std::invalid_argument) a wrong tag
+///    or version, a field that is not what its place expects (a flag not 0
+///    or 1, a count not a whole number, a byte outside 0 to 255, a value,
+///    epoch, spacing or height that is not finite, epochs not ascending, a
+///    grid whose columns do not go round the globe or whose rows leave
+///    -90 to 90), and too few or too many numbers; the message names the
+///    field and its index.
+/// 2. vienna_data_values of an empty (default-made) data set throws
+///    std::invalid_argument.
+std::vector<double> vienna_data_values(const vienna_data& data);
+vienna_data vienna_data_from_values(const double* values, std::size_t count);
+
 }  // namespace slantfac
 
 #endif  // SLANTFAC_VIENNA_DATA_HPP
