@@ -140,6 +140,7 @@ inline const gpt3_grid* module_gpt3_grid(const char* function, call_error& error
     if (detail::kept_gpt3_grid != nullptr) {
         return detail::kept_gpt3_grid;
     }
+    std::string not_beside;
     try {
         const std::string folder = module_folder();
         std::string path;
@@ -148,20 +149,20 @@ inline const gpt3_grid* module_gpt3_grid(const char* function, call_error& error
                 path = folder + place;
             }
         }
-        const char* variable = std::getenv(GPT3_GRID_VARIABLE);
-        if (path.empty() && variable != nullptr && variable[0] != '\0') {
-            path = variable;
-        }
         if (path.empty()) {
-            const std::string text =
-                "no GPT3 grid: gpt3_5.grd is neither in " + folder + " nor in " + folder +
-                "/data, and " + GPT3_GRID_VARIABLE + " names no file";
-            error.set(function, "grid", "grid", text.c_str());
-            return nullptr;
+            not_beside = "gpt3_5.grd is neither in " + folder + " nor in " + folder + "/data, and " +
+                         GPT3_GRID_VARIABLE;
+            const char* variable = std::getenv(GPT3_GRID_VARIABLE);
+            if (variable == nullptr || variable[0] == '\0') {
+                error.set(function, "grid", "grid", (not_beside + " is not set").c_str());
+                return nullptr;
+            }
+            path = variable;
         }
         detail::kept_gpt3_grid = new gpt3_grid(load_gpt3_grid(path));
     } catch (const std::exception& e) {
-        error.set(function, "grid", "grid", e.what());
+        const std::string text = not_beside.empty() ? e.what() : not_beside + " names " + e.what();
+        error.set(function, "grid", "grid", text.c_str());
         return nullptr;
     }
     return detail::kept_gpt3_grid;
