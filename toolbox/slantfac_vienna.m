@@ -33,7 +33,8 @@
 %
 %   The example writes the one record of a site-wise VMF3 file (the values
 %   of the 5 x 5 grid node 37.5/277.5 of 25 November 2018, at Orekit's
-%   epoch) and gives Orekit's slant delay at 10 degrees elevation.
+%   epoch) and gives Orekit's slant delay at 10 degrees elevation. SOURCE
+%   holds the data: the file may be deleted once it is read.
 %
 %   Example:
 %     format long
@@ -42,7 +43,6 @@
 %     fprintf (fid, 'OREKIT 51544.49925713 0.00123462 0.00047101 2.1993 0.0690 1000.0 10.0 5.0\n');
 %     fclose (fid);
 %     source = slantfac_vienna (file);
-%     delete (file);
 %     total = slantfac_delay (51544.49925713, [0, 10 * pi / 180], [37.5, 277.5, 100], source)
 %   prints
 %     total = 12.60407984695974
