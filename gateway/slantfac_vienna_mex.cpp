@@ -27,7 +27,9 @@ bool is_char_row(const mxArray* a) {
 
 std::string text_of(const mxArray* a) {
     std::vector<char> text(mxGetNumberOfElements(a) + 1, '\0');
-    mxGetString(a, text.data(), text.size());
+    // mwSize and mwIndex are signed in some hosts (Octave); the sizes came
+    // from the host's own arrays, so they fit.
+    mxGetString(a, text.data(), static_cast<mwSize>(text.size()));
     return std::string(text.data());
 }
 
@@ -40,7 +42,7 @@ std::vector<double>* load(int nrhs, const mxArray* prhs[], call_error& error) {
             files.push_back(text_of(prhs[0]));
         } else {
             for (std::size_t k = 0; k < mxGetNumberOfElements(prhs[0]); ++k) {
-                files.push_back(text_of(mxGetCell(prhs[0], k)));
+                files.push_back(text_of(mxGetCell(prhs[0], static_cast<mwIndex>(k))));
             }
         }
         orography = nrhs > 1 ? text_of(prhs[1]) : std::string();
@@ -78,7 +80,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
                               "files must name one file or more; the cell array given is empty.");
         }
         for (std::size_t k = 0; k < count; ++k) {
-            if (!is_char_row(mxGetCell(files, k))) {
+            if (!is_char_row(mxGetCell(files, static_cast<mwIndex>(k)))) {
                 mexErrMsgIdAndTxt("slantfac_vienna:files",
                                   "files{%llu} must be a char row (a file name); it is not.",
                                   static_cast<unsigned long long>(k + 1));
