@@ -5,9 +5,12 @@
 //
 // The GPT3 grid is the first of
 //   1. FOLDER/gpt3_5.grd, FOLDER the module's own folder;
-//   2. FOLDER/data/gpt3_5.grd (the toolbox and Octave-package layout, and
-//      the build trees');
-//   3. the file SLANTFAC_GPT3_GRID names;
+//   2. FOLDER/data/gpt3_5.grd (the toolbox's layout, and the build
+//      trees');
+//   3. FOLDER/../data/gpt3_5.grd (the installed Octave package: pkg puts
+//      the modules into a folder for the platform, PACKAGE/ARCH-api-vNN/,
+//      and inst/data/ into PACKAGE/data/);
+//   4. the file SLANTFAC_GPT3_GRID names;
 // read at the first call that needs it and kept until the host unloads the
 // module (clear mex), when the exit function frees it.
 //
@@ -144,14 +147,14 @@ inline const gpt3_grid* module_gpt3_grid(const char* function, call_error& error
     try {
         const std::string folder = module_folder();
         std::string path;
-        for (const char* place : {"/gpt3_5.grd", "/data/gpt3_5.grd"}) {
+        for (const char* place : {"/gpt3_5.grd", "/data/gpt3_5.grd", "/../data/gpt3_5.grd"}) {
             if (path.empty() && !folder.empty() && detail::file_exists(folder + place)) {
                 path = folder + place;
             }
         }
         if (path.empty()) {
-            not_beside = "gpt3_5.grd is neither in " + folder + " nor in " + folder + "/data, and " +
-                         GPT3_GRID_VARIABLE;
+            not_beside = "gpt3_5.grd is in none of " + folder + ", " + folder + "/data and " +
+                         folder + "/../data, and " + GPT3_GRID_VARIABLE;
             const char* variable = std::getenv(GPT3_GRID_VARIABLE);
             if (variable == nullptr || variable[0] == '\0') {
                 error.set(function, "grid", "grid", (not_beside + " is not set").c_str());

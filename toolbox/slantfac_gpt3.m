@@ -38,9 +38,10 @@
 %   a typical site. Negative heights are computed like any other.
 %
 %   Grid: gpt3_5.grd is found beside this function without being named: in
-%   its folder, then in data/ below it (as the toolbox and the Octave
-%   package install it), else where SLANTFAC_GPT3_GRID names it. It is read
-%   at the first call and kept until clear mex.
+%   the module's folder, then in data/ below it (as the toolbox installs
+%   it), then in data/ beside that folder (as the Octave package installs
+%   it), else where SLANTFAC_GPT3_GRID names it. It is read at the first
+%   call and kept until clear mex.
 %
 %   Special values: within 2.5 degrees of a pole the nearest cell is used
 %   alone; elsewhere the four surrounding cells, each reduced to the height

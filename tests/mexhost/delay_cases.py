@@ -176,14 +176,16 @@ def main(host, core_program, table, data_dir, grid, gpt3, zhd, zwd, vienna, dela
     # The grid beside the module; a module without it.
     call = (13, [arg([56141.0]), arg([48.2, 16.37, 156.0])])
     beside = run_host(host, gpt3, [call], environment=NO_GRID)[0]
-    with tempfile.TemporaryDirectory() as folder:
+    with tempfile.TemporaryDirectory() as root:
+        folder = os.path.join(root, "modules")  # with no data/ beside it either
+        os.mkdir(folder)
         alone = shutil.copy(gpt3, folder)
         without = run_host(host, alone, [call], environment=NO_GRID)[0]
         named = run_host(host, alone, [call], environment={"SLANTFAC_GPT3_GRID": grid})[0]
     print(f"beside: {beside[0]}; alone: {without[0]} {without[2]} {without[3]}; named: {named[0]}")
     if beside[0] != "ok" or named[0] != "ok" or beside[4] != named[4]:
         faults.append(f"the grid beside the module and the one named give {beside}, {named}")
-    if without[0] != "error" or without[2] != "slantfac_gpt3:grid" or folder.split(os.sep)[-1] not in without[3]:
+    if without[0] != "error" or without[2] != "slantfac_gpt3:grid" or os.path.basename(root) not in without[3]:
         faults.append(f"a module without its grid: expected slantfac_gpt3:grid naming its folder, got {without}")
 
     for fault in faults:
