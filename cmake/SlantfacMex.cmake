@@ -4,7 +4,10 @@
 # slantfac_add_mex(NAME SOURCE HELP) once for each. For every host of
 # SLANTFAC_MEX_HOSTS that calls slantfac_add_<host>_mex(NAME SOURCE), which
 # builds the module as target NAME_<host>, and copies the help file beside
-# the module. The functions and the targets of each host are recorded in global
+# the module; the data files of data/installed.txt go into data/ beside the
+# modules, as the toolbox and the Octave package carry them, so that the
+# modules find the GPT3 grid in a build tree as a user's do. The functions
+# and the targets of each host are recorded in global
 # properties, which the tests read to check every module:
 #   SLANTFAC_MEX_FUNCTIONS          every NAME
 #   SLANTFAC_MEX_TARGETS_<host>     the targets built for <host>
@@ -38,6 +41,31 @@ if(SLANTFAC_BUILD_MEXA64)
     list(APPEND SLANTFAC_MEX_HOSTS mexa64)
 endif()
 
+file(STRINGS "${PROJECT_SOURCE_DIR}/data/installed.txt" _slantfac_mex_data_names REGEX "^[^#]")
+set(SLANTFAC_MEX_DATA_FILES "")
+foreach(data_name IN LISTS _slantfac_mex_data_names)
+    string(STRIP "${data_name}" data_name)
+    if(data_name)
+        list(APPEND SLANTFAC_MEX_DATA_FILES "${PROJECT_SOURCE_DIR}/data/${data_name}")
+    endif()
+endforeach()
+
+# slantfac_mex_data(HOST TARGET): TARGET, the module of HOST, depends on the
+# copy of the data files into data/ of its folder, made once per host.
+function(slantfac_mex_data host target)
+    set(copy slantfac_mex_data_${host})
+    if(NOT TARGET ${copy})
+        add_custom_target(${copy}
+            COMMAND ${CMAKE_COMMAND} -E make_directory "$<TARGET_FILE_DIR:${target}>/data"
+            COMMAND ${CMAKE_COMMAND} -E copy_if_different ${SLANTFAC_MEX_DATA_FILES}
+                "$<TARGET_FILE_DIR:${target}>/data/"
+            DEPENDS ${SLANTFAC_MEX_DATA_FILES}
+            COMMENT "The data files beside the ${host} modules"
+            VERBATIM)
+    endif()
+    add_dependencies(${target} ${copy})
+endfunction()
+
 function(slantfac_add_mex name source help)
     if(NOT EXISTS "${source}" OR NOT EXISTS "${help}")
         message(FATAL_ERROR "MEX function ${name}: ${source} or ${help} does not exist")
@@ -56,6 +84,7 @@ function(slantfac_add_mex name source help)
             COMMAND ${CMAKE_COMMAND} -E copy_if_different "${help}"
                 "$<TARGET_FILE_DIR:${name}_${host}>/"
             VERBATIM)
+        slantfac_mex_data(${host} ${name}_${host})
         set_property(GLOBAL APPEND PROPERTY SLANTFAC_MEX_TARGETS_${host} ${name}_${host})
     endforeach()
 endfunction()

@@ -7,6 +7,9 @@
 //   rows         an N x C array, one row per point, e.g. azel (C = 2) and
 //                pos (C = 3, or 2 where the function allows no height);
 //   a scalar     one value for the call, e.g. the gradient's c;
+//   values       a vector of any length that belongs to the call, not to
+//                a point, e.g. a data set passed by value (its length is
+//                `points`; it takes no part in finding N);
 // and any vector or rows argument may instead hold a single point that
 // serves all N (read with stride 0). N is taken from the first argument
 // that holds no point at all (N = 0), else from the one with the most
@@ -44,7 +47,7 @@
 namespace slantfac::gateway {
 
 /// The kinds of argument a batch-shaped function takes.
-enum class argument_kind { vector, rows, scalar };
+enum class argument_kind { vector, rows, scalar, values };
 
 /// One argument: its name as the help and the messages use it, its kind
 /// and what it holds.
@@ -55,6 +58,7 @@ enum class argument_kind { vector, rows, scalar };
 ///           accepted too, with the fields `narrower_holds` (pos as
 ///           [latitude longitude], no height).
 ///   scalar  `holds` says what the value is.
+///   values  `holds` says what the vector holds.
 struct argument_rule {
     const char* name;
     argument_kind kind;
@@ -160,7 +164,7 @@ inline void list_names(const function_rules& rules, char* text, std::size_t size
 }
 
 inline bool counts_as_point_argument(const argument_rule& rule) {
-    return rule.kind != argument_kind::scalar;
+    return rule.kind != argument_kind::scalar && rule.kind != argument_kind::values;
 }
 
 }  // namespace detail
@@ -247,6 +251,16 @@ inline batch_arguments check_batch_arguments(const function_rules& rules, int nl
             }
             checked.points = static_cast<std::size_t>(m);
             checked.columns = static_cast<std::size_t>(n);
+            break;
+        case argument_kind::values:
+            if (m > 1 && n > 1) {
+                std::snprintf(identifier, sizeof identifier, "%sShape", rule.name);
+                fail(rules, identifier, "%s must be a vector, %s; it is %llux%llu.", rule.name,
+                     rule.holds, m, n);
+                return in;
+            }
+            checked.points = static_cast<std::size_t>(m * n);
+            checked.columns = 1;
             break;
         case argument_kind::scalar:
             if (m != 1 || n != 1) {

@@ -14,6 +14,11 @@ struct mxArray_tag {
     // For double arrays, column-major: the m x n real parts; in API 800 a
     // complex array holds m x n (real, imaginary) pairs instead.
     double* data;
+    // For char arrays, the m x n characters, column-major (one byte each).
+    char* text;
+    // For cell arrays, the m x n elements, column-major, owned by the cell
+    // (null for an empty element).
+    mxArray** cells;
 };
 
 namespace {
@@ -49,11 +54,20 @@ extern "C" {
 mxArray* standin_create_array(standin_class cls, bool sparse, bool complex, std::size_t m,
                               std::size_t n) {
     std::size_t count = 0;
+    std::size_t bytes = 0;
     if (cls == STANDIN_DOUBLE) {
         count = data_count(m, n, complex);
-        if (count == 0 || count * sizeof(double) > STANDIN_ARRAY_MEMORY - bytes_in_use) {
-            return nullptr;
-        }
+        bytes = count * sizeof(double);
+    } else if (cls == STANDIN_CHAR || cls == STANDIN_CELL) {
+        // As many bytes or element pointers as elements, one at least.
+        const std::size_t size = cls == STANDIN_CHAR ? 1 : sizeof(mxArray*);
+        count = n != 0 && m > SIZE_MAX / n ? 0 : (m * n > 0 ? m * n : 1);
+        bytes = count > SIZE_MAX / size ? 0 : count * size;
+        count = bytes == 0 ? 0 : count;
+    }
+    if ((cls == STANDIN_DOUBLE || cls == STANDIN_CHAR || cls == STANDIN_CELL) &&
+        (count == 0 || bytes > STANDIN_ARRAY_MEMORY - bytes_in_use)) {
+        return nullptr;
     }
     auto* array = static_cast<mxArray*>(std::calloc(1, sizeof(mxArray)));
     if (array == nullptr) {
@@ -70,16 +84,35 @@ mxArray* standin_create_array(standin_class cls, bool sparse, bool complex, std:
             std::free(array);
             return nullptr;
         }
-        array->bytes = count * sizeof(double);
-        bytes_in_use += array->bytes;
+    } else if (cls == STANDIN_CHAR) {
+        array->text = static_cast<char*>(std::calloc(count, 1));
+        if (array->text == nullptr) {
+            std::free(array);
+            return nullptr;
+        }
+    } else if (cls == STANDIN_CELL) {
+        array->cells = static_cast<mxArray**>(std::calloc(count, sizeof(mxArray*)));
+        if (array->cells == nullptr) {
+            std::free(array);
+            return nullptr;
+        }
     }
+    array->bytes = bytes;
+    bytes_in_use += array->bytes;
     return array;
 }
 
 void standin_destroy_array(mxArray* array) {
     if (array != nullptr) {
         bytes_in_use -= array->bytes;
+        if (array->cells != nullptr) {
+            for (std::size_t k = 0; k < array->m * array->n; ++k) {
+                standin_destroy_array(array->cells[k]);
+            }
+        }
         std::free(array->data);
+        std::free(array->text);
+        std::free(array->cells);
         std::free(array);
     }
 }
@@ -91,6 +124,19 @@ std::size_t standin_created_by_module() {
 double* standin_real_parts(const mxArray* array, std::size_t* stride) {
     *stride = array->complex && INTERLEAVED_COMPLEX ? 2 : 1;
     return array->data;
+}
+
+char* standin_char_data(const mxArray* array) {
+    return array->text;
+}
+
+bool standin_set_cell(mxArray* array, std::size_t index, mxArray* element) {
+    if (array->cells == nullptr || index >= array->m * array->n) {
+        return false;
+    }
+    standin_destroy_array(array->cells[index]);
+    array->cells[index] = element;
+    return true;
 }
 
 size_t mxGetM(const mxArray* array) {
@@ -120,6 +166,42 @@ bool mxIsSparse(const mxArray* array) {
 
 bool mxIsComplex(const mxArray* array) {
     return array->complex;
+}
+
+size_t mxGetNumberOfElements(const mxArray* array) {
+    return array->m * array->n;
+}
+
+bool mxIsChar(const mxArray* array) {
+    return array->cls == STANDIN_CHAR;
+}
+
+int mxGetString(const mxArray* array, char* text, mwSize size) {
+    if (size == 0) {
+        return 1;
+    }
+    text[0] = '\0';
+    if (array->cls != STANDIN_CHAR) {
+        return 1;
+    }
+    const std::size_t length = array->m * array->n;
+    const std::size_t copied = length < size - 1 ? length : size - 1;
+    for (std::size_t k = 0; k < copied; ++k) {
+        text[k] = array->text[k];
+    }
+    text[copied] = '\0';
+    return copied == length ? 0 : 1;
+}
+
+bool mxIsCell(const mxArray* array) {
+    return array->cls == STANDIN_CELL;
+}
+
+mxArray* mxGetCell(const mxArray* array, mwIndex index) {
+    if (array->cls != STANDIN_CELL || index >= array->m * array->n) {
+        return nullptr;
+    }
+    return array->cells[index];
 }
 
 // As a real host does when memory runs out, a failure ends the MEX call

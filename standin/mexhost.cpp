@@ -15,6 +15,17 @@
 // a double array's real parts from its first element; the rest are zero.
 // Each field between the commas must be one number and nothing else:
 // "=", "=,", "=abc", "=1.5xyz", "=1,,2" and "=1," cannot be read.
+// Char and cell arrays may hold values too:
+//   char:MxN'TEXT'       the M x N characters, column-major: exactly M x N
+//                        bytes, each a printable ASCII character other than
+//                        blank ' % , ; { }, or %XX (two hex digits) for any
+//                        byte (%20 a blank, %27 a quote);
+//   cell:MxN{E;E;...}    exactly M x N elements, column-major, separated by
+//                        ';', each a double or char argument as above (no
+//                        cell within a cell, no empty element).
+// Anything else after the size (a missing quote, a bad escape, too few or
+// too many characters or elements, values for another class) cannot be
+// read either.
 //
 // For each call one line is printed:
 //   ok created=C out0=MxN:HEX,HEX,... out1=unset ...
@@ -226,9 +237,33 @@ bool read_value(const std::string& field, double* value) {
     return true;
 }
 
+// Reads the text of a char argument, from just after its opening quote:
+// exactly `count` bytes up to the closing quote, which ends `text`.
+bool read_text(const char* text, const char* end, char* into, std::size_t count) {
+    std::size_t k = 0;
+    for (; text < end && *text != '\''; ++k) {
+        char c = *text++;
+        if (c == '%') {
+            if (end - text < 2 || !std::isxdigit(static_cast<unsigned char>(text[0])) ||
+                !std::isxdigit(static_cast<unsigned char>(text[1]))) {
+                return false;
+            }
+            c = static_cast<char>(std::stoi(std::string(text, 2), nullptr, 16));
+            text += 2;
+        } else if (c <= ' ' || c > '~' || std::strchr(",;{}", c) != nullptr) {
+            return false;
+        }
+        if (k >= count) {
+            return false;
+        }
+        into[k] = c;
+    }
+    return k == count && text + 1 == end && *text == '\'';
+}
+
 // Parses one argument; nullptr when it is not understood or cannot be
-// created.
-mxArray* parse_argument(const std::string& text) {
+// created. Within a cell (`in_cell`) a cell cannot be read.
+mxArray* parse_argument(const std::string& text, bool in_cell = false) {
     const std::size_t colon = text.find(':');
     if (colon == std::string::npos) {
         return nullptr;
@@ -256,33 +291,55 @@ mxArray* parse_argument(const std::string& text) {
     std::size_t m = 0;
     std::size_t n = 0;
     const char* rest = text.c_str() + colon + 1;
-    if (found == nullptr || !read_size(rest, &m) || *rest++ != 'x' || !read_size(rest, &n)) {
+    if (found == nullptr || (in_cell && found->cls == STANDIN_CELL) || !read_size(rest, &m) ||
+        *rest++ != 'x' || !read_size(rest, &n)) {
         return nullptr;
     }
     mxArray* array = standin_create_array(found->cls, sparse, complex, m, n);
     if (array == nullptr) {
         return nullptr;
     }
+    // The array exists, so m x n fits in a size_t.
+    const std::size_t elements = m * n;
+    const char* end = text.c_str() + text.size();
+    bool understood = true;
     if (*rest == '=') {
         std::size_t stride = 1;
         double* data = standin_real_parts(array, &stride);
-        // The array exists, so m x n fits in a size_t.
-        const std::size_t elements = m * n;
         // Every field between the commas is one number, nothing else.
         const char* field = rest + 1;
-        for (std::size_t k = 0;; ++k) {
+        for (std::size_t k = 0; understood; ++k) {
             const char* comma = std::strchr(field, ',');
             const std::string value = comma ? std::string(field, comma) : std::string(field);
-            if (data == nullptr || k >= elements || !read_value(value, &data[k * stride])) {
-                standin_destroy_array(array);
-                return nullptr;
-            }
+            understood = data != nullptr && k < elements && read_value(value, &data[k * stride]);
             if (comma == nullptr) {
                 break;
             }
             field = comma + 1;
         }
+    } else if (*rest == '\'') {
+        char* characters = standin_char_data(array);
+        understood = characters != nullptr && read_text(rest + 1, end, characters, elements);
+    } else if (*rest == '{') {
+        // Elements between ';' up to the closing brace, which ends the text.
+        understood = found->cls == STANDIN_CELL && end[-1] == '}' && end - rest >= 2;
+        const std::string inside(rest + 1, understood ? end - 1 : rest + 1);
+        std::size_t k = 0;
+        for (std::size_t from = 0; understood && from <= inside.size(); ++k) {
+            std::size_t semicolon = inside.find(';', from);
+            if (semicolon == std::string::npos) {
+                semicolon = inside.size();
+            }
+            mxArray* element = k < elements ? parse_argument(inside.substr(from, semicolon - from), true)
+                                            : nullptr;
+            understood = element != nullptr && standin_set_cell(array, k, element);
+            from = semicolon + 1;
+        }
+        understood = understood && k == elements;
     } else if (*rest != '\0') {
+        understood = false;
+    }
+    if (!understood) {
         standin_destroy_array(array);
         return nullptr;
     }

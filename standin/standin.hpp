@@ -45,6 +45,13 @@ inline constexpr std::size_t STANDIN_ARRAY_MEMORY = std::size_t{256} << 20;
 mxArray* standin_create_array(standin_class cls, bool sparse, bool complex, std::size_t m,
                               std::size_t n);
 void standin_destroy_array(mxArray* array);
+/// The characters of a char array (m x n bytes, column-major), null for
+/// other classes.
+char* standin_char_data(const mxArray* array);
+/// Puts `element` (owned by the cell from then on) at `index` of a cell
+/// array, destroying what was there; false when the array is no cell or the
+/// index is beyond it.
+bool standin_set_cell(mxArray* array, std::size_t index, mxArray* element);
 /// Number of arrays created through mxCreateDoubleMatrix so far.
 std::size_t standin_created_by_module();
 /// The real parts of a double array, whatever the level stores: the first

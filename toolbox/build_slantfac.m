@@ -11,6 +11,10 @@ function built = build_slantfac (outdir)
 %   BUILD_SLANTFAC(OUTDIR) puts the modules into OUTDIR instead, creating
 %   the folder if needed, and copies the help files beside them.
 %
+%   The data files the modules read (data/installed.txt: the GPT3 grid
+%   gpt3_5.grd) are copied into data/ of that folder, where slantfac_gpt3
+%   and slantfac_delay find them.
+%
 %   BUILT = BUILD_SLANTFAC(...) returns the names of the MEX functions
 %   built, as a cell array of strings. They are those listed in
 %   gateway/mex_functions.txt, beside the sources.
@@ -62,6 +66,16 @@ function built = build_slantfac (outdir)
     help_file = fullfile (here, [name '.m']);
     if ~strcmp (canonical (outdir), canonical (here))
       copyfile (help_file, outdir);
+    end
+  end
+  data = fullfile (outdir, 'data');
+  if ~exist (data, 'dir')
+    mkdir (data);
+  end
+  names = strtrim (strsplit (fileread (fullfile (root, 'data', 'installed.txt')), sprintf ('\n')));
+  for k = 1:numel (names)
+    if ~isempty (names{k}) && names{k}(1) ~= '#'
+      copyfile (fullfile (root, 'data', names{k}), data);
     end
   end
   built = modules(:, 1)';

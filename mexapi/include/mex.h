@@ -38,6 +38,11 @@
 #define mxIsSparse mxIsSparse_800
 #define mxIsComplex mxIsComplex_800
 #define mxCreateDoubleMatrix mxCreateDoubleMatrix_800
+#define mxGetNumberOfElements mxGetNumberOfElements_800
+#define mxIsChar mxIsChar_800
+#define mxGetString mxGetString_800
+#define mxIsCell mxIsCell_800
+#define mxGetCell mxGetCell_800
 #define mexErrMsgTxt mexErrMsgTxt_800
 #define mexErrMsgIdAndTxt mexErrMsgIdAndTxt_800
 #define mexAtExit mexAtExit_800
@@ -54,6 +59,7 @@ typedef struct mxArray_tag mxArray;
 
 /* Array dimensions and indices. */
 typedef size_t mwSize;
+typedef size_t mwIndex;
 
 /* Whether a new numeric array has an imaginary part; only real arrays are
  * created here. */
@@ -70,6 +76,18 @@ bool mxIsDouble(const mxArray* array);  /* class double, real or complex */
 bool mxIsSparse(const mxArray* array);
 bool mxIsComplex(const mxArray* array);
 mxArray* mxCreateDoubleMatrix(mwSize m, mwSize n, mxComplexity complexity); /* zero-filled */
+size_t mxGetNumberOfElements(const mxArray* array); /* product of all dimensions */
+bool mxIsChar(const mxArray* array);  /* class char */
+/* Copies a char array's characters, column-major, into `text` as a
+ * NUL-terminated string of at most size - 1 characters. Returns 0, or 1
+ * when the array is not a char array or its text does not fit (the text is
+ * then cut short). */
+int mxGetString(const mxArray* array, char* text, mwSize size);
+bool mxIsCell(const mxArray* array);  /* class cell */
+/* Element `index` (column-major) of a cell array: null for an empty
+ * element, an index beyond the array or an array that is not a cell. The
+ * cell owns it. */
+mxArray* mxGetCell(const mxArray* array, mwIndex index);
 
 /* libmex: interaction with the host. Both raise an error in the host, the
  * second with a message identifier and a printf-style text; they end the

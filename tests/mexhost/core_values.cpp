@@ -15,7 +15,19 @@
 //   vmf3     mjd elevation latitude longitude ah aw
 //   vmf3_ht  mjd elevation latitude longitude height ah aw
 //   gradient azimuth elevation c
+// and, for the slant-delay family, each with its own number of results:
+//   gpt3     mjd latitude longitude height static  (13: gpt3_5_fast's order)
+//   zhd      pressure latitude height              (1)
+//   zwd      e Tm lambda                           (1)
+//   delay    mjd azimuth elevation latitude longitude height
+//            (7: total, hydrostatic, wet, gradient, m_w, m_g cos a, m_g sin a)
+// delay uses the source last set by a line
+//   source gpt3                  GPT3 on the default grid (SLANTFAC_GPT3_GRID)
+//   source FILE... [-o OROGRAPHY]  the Vienna data set of the files (a
+//                                site-wise one of its only station)
+#include <slantfac/slant_delay.hpp>
 #include <slantfac/slantfac.hpp>
+#include <slantfac/zenith_delay.hpp>
 
 #include <cinttypes>
 #include <cstdio>
@@ -54,9 +66,60 @@ constexpr core_function FUNCTIONS[] = {
     {"gradient", 3, gradient_as_four},
 };
 
+void print_values(const std::vector<double>& values) {
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        std::printf("%s%016" PRIx64, k > 0 ? " " : "", to_bits(values[k]));
+    }
+    std::printf("\n");
+}
+
+slantfac::delay_source source_of(std::istringstream& fields) {
+    std::vector<std::string> files;
+    std::string orography;
+    for (std::string word; fields >> word;) {
+        if (word == "-o") {
+            fields >> orography;
+        } else {
+            files.push_back(word);
+        }
+    }
+    if (files.size() == 1 && files[0] == "gpt3") {
+        return slantfac::delay_source();
+    }
+    const slantfac::vienna_data data = slantfac::load_vienna(files, orography);
+    return data.gridded() ? slantfac::delay_source::vienna(data)
+                          : slantfac::delay_source::station(data, data.stations().front());
+}
+
+// The slant-delay family's results for one line, false for another name
+// or field count.
+bool delay_family(const std::string& name, const std::vector<double>& in,
+                  const slantfac::delay_source& source) {
+    if (name == "gpt3" && in.size() == 5) {
+        const slantfac::gpt3_result r = slantfac::gpt3(slantfac::default_gpt3_grid(), in[0], in[1],
+                                                       in[2], in[3], in[4] != 0.0);
+        print_values({r.pressure, r.temperature, r.temperature_lapse_rate, r.mean_temperature,
+                      r.water_vapour_pressure, r.ah, r.aw, r.water_vapour_decrease, r.undulation,
+                      r.gn_h, r.ge_h, r.gn_w, r.ge_w});
+    } else if (name == "zhd" && in.size() == 3) {
+        print_values({slantfac::zenith_hydrostatic_delay(in[0], in[1], in[2])});
+    } else if (name == "zwd" && in.size() == 3) {
+        print_values({slantfac::zenith_wet_delay(in[0], in[1], in[2])});
+    } else if (name == "delay" && in.size() == 6) {
+        const slantfac::slant_delay_result r =
+            slantfac::slant_delay(in[0], in[1], in[2], in[3], in[4], in[5], source);
+        print_values({r.total, r.hydrostatic, r.wet, r.gradient, r.wet_mapping, r.gradient_north,
+                      r.gradient_east});
+    } else {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main() {
+    slantfac::delay_source source;
     std::string line;
     std::size_t line_number = 0;
     while (std::getline(std::cin, line)) {
@@ -64,6 +127,11 @@ int main() {
         std::istringstream fields(line);
         std::string name;
         fields >> name;
+        if (name == "source") {
+            source = source_of(fields);
+            std::printf("source\n");
+            continue;
+        }
         const core_function* function = nullptr;
         for (const core_function& f : FUNCTIONS) {
             if (name == f.name) {
@@ -74,6 +142,9 @@ int main() {
         std::string field;
         while (fields >> field) {
             in.push_back(from_bits(std::stoull(field, nullptr, 16)));
+        }
+        if (function == nullptr && delay_family(name, in, source)) {
+            continue;
         }
         if (function == nullptr || in.size() != function->inputs) {
             std::fprintf(stderr, "core_values: line %zu: unknown function or wrong field count\n",

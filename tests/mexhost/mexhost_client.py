@@ -74,3 +74,16 @@ def bits(value):
     if value != value:
         return "nan"
     return struct.pack(">d", value).hex()
+
+
+def text_arg(text):
+    """A char row in the host's notation: printable characters as they
+    are, the others (and blank ' % , ; { }) as %XX."""
+    data = text.encode("utf-8")
+    body = "".join(chr(b) if 32 < b < 127 and chr(b) not in "'%,;{}" else f"%{b:02X}" for b in data)
+    return f"char:1x{len(data)}'{body}'"
+
+
+def cell_arg(elements):
+    """A 1xN cell array in the host's notation, of arguments in it."""
+    return f"cell:1x{len(elements)}" + ("{" + ";".join(elements) + "}" if elements else "")

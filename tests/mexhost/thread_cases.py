@@ -22,10 +22,13 @@ THREADS = "4"
 # The arguments of each function: the directions hold the N points, the
 # others one point for all.
 ARGUMENTS = {"t": arg([60310.5]), "azel": arg([0.0] * POINTS + [0.3] * POINTS, POINTS, 2),
-             "pos": arg([45.0, 0.0, 100.0]), "ah": arg([0.0012]), "aw": arg([0.0006])}
+             "pos": arg([45.0, 0.0, 100.0]), "ah": arg([0.0012]), "aw": arg([0.0006]),
+             "sites": arg([k * 1e-4 for k in range(POINTS)] + [0.0] * POINTS + [100.0] * POINTS,
+                          POINTS, 3)}
 SIGNATURES = {"slantfac_batch": "t azel pos", "slantfac_niell": "t azel pos",
               "slantfac_gmf": "t azel pos", "slantfac_vmf1": "t azel pos ah aw",
-              "slantfac_vmf3": "t azel pos ah aw", "slantfac_gradient": "azel"}
+              "slantfac_vmf3": "t azel pos ah aw", "slantfac_gradient": "azel",
+              "slantfac_gpt3": "t sites", "slantfac_delay": "t azel pos"}
 
 
 def main(host, *modules):

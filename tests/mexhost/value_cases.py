@@ -40,6 +40,30 @@ BAD = [
     (line(t="double:1x1=infx"), "inf followed by a letter"),
     (line(t="double:1x1=5e4;"), "a stray separator"),
     (line(azel="double:1x2=0,0.5,1"), "more values than elements"),
+    (line(t="char:1x3'ab'"), "fewer characters than elements"),
+    (line(t="char:1x2'abc'"), "more characters than elements"),
+    (line(t="char:1x2'ab"), "no closing quote"),
+    (line(t="char:1x2'ab'x"), "characters after the closing quote"),
+    (line(t="char:1x2'a%2'"), "an escape of one hex digit"),
+    (line(t="char:1x2'a%zz'"), "an escape of no hex digit"),
+    (line(t="char:1x2'a,'"), "a comma not escaped"),
+    (line(t="char:1x2=1,2"), "numbers for a char array"),
+    (line(t="double:1x2'ab'"), "text for a double array"),
+    (line(t="cell:1x2{double:1x1=1}"), "fewer cell elements than elements"),
+    (line(t="cell:1x1{double:1x1=1;double:1x1=2}"), "more cell elements than elements"),
+    (line(t="cell:1x1{cell:0x0}"), "a cell within a cell"),
+    (line(t="cell:1x1{double:1x1=1"), "no closing brace"),
+    (line(t="cell:1x1{}"), "an empty cell element"),
+    (line(t="cell:1x1{double:1x1=x}"), "a malformed cell element"),
+    (line(t="double:1x1{double:1x1=1}"), "elements for a double array"),
+]
+
+# Char and cell values that are read: the module sees them and refuses
+# them with its "argin error" (not a bad call).
+READ = [
+    (line(t="char:1x3'a%2Cb'"), "an escaped comma"),
+    (line(t="char:2x1'ab'"), "a char column"),
+    (line(t="cell:1x2{char:1x1'a';double:1x2=1,2}"), "a cell of a char row and a double row"),
 ]
 
 # (line, the line of plain decimals it must answer like, why)
@@ -63,7 +87,7 @@ SPECIAL = [
 
 
 def main(host, module):
-    lines = [bad for bad, _ in BAD] + [pair for same in SAME for pair in same[:2]] \
+    lines = [bad for bad, _ in BAD] + [read for read, _ in READ] + [pair for same in SAME for pair in same[:2]] \
         + [special for special, _ in SPECIAL] + [line(t="double:1x1=0"), line(azel="double:1x2=0,0")]
     replies = dict(zip(lines, run_host(host, module, lines, status=2)))
     faults = []
@@ -72,6 +96,11 @@ def main(host, module):
         print(f"{bad}: {reply[0]}")
         if reply[0] != "bad call":
             faults.append(f"{why}: {bad!r} answered {reply[0]}, not as a bad call")
+    for read, why in READ:
+        reply = replies[read]
+        print(f"{read}: {reply[0]} {reply[2]}")
+        if reply[0] != "error" or reply[3] != "argin error":
+            faults.append(f"{why}: {read!r} answered {reply[:4]}, not as a char or cell input")
     for written, plain, why in SAME:
         got, want = replies[written], replies[plain]
         print(f"{written}: {got[0]} {got[4]}")

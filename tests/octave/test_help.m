@@ -7,26 +7,43 @@ for phrase = {"[HYDRO, WET] = SLANTFAC(T, AZEL, POS)", "Modified Julian Date", .
   assert (! isempty (strfind (text, phrase{1})), "help slantfac lacks '%s'", phrase{1});
 end
 
-% The help of each function of the mapping-function family: the call,
+% The help of each function of the mapping-function and slant-delay
+% families: the call,
 % units, the height the model expects and what 100 m of datum confusion
 % costs, the special values, the references and an example whose printed
 % result is what the example prints here.
 family = {
   "slantfac_niell",    {"[H, W, DH, DW] = SLANTFAC_NIELL(T, AZEL, POS)", "radians", "degrees", "metres", ...
-                        "above the ellipsoid", "2.2e-3 at 5 degrees", "exactly 1", "per radian", "Niell (1996)"}
+                        "above the ellipsoid", "2.2e-3 at 5 degrees", "exactly 1", "per radian", "Niell (1996)", "SLANTFAC_NUM_THREADS"}
   "slantfac_gmf",      {"[H, W, DH, DW] = SLANTFAC_GMF(T, AZEL, POS)", "radians", "degrees", "metres", ...
-                        "MEAN SEA LEVEL", "2.2e-3 at 5 degrees", "exactly 1", "per radian", "Boehm", "L07304"}
+                        "MEAN SEA LEVEL", "2.2e-3 at 5 degrees", "exactly 1", "per radian", "Boehm", "L07304", "SLANTFAC_NUM_THREADS"}
   "slantfac_vmf1",     {"[H, W] = SLANTFAC_VMF1(T, AZEL, POS, AH, AW)", "radians", "degrees", "metres", ...
-                        "ELLIPSOID", "Nx2", "2.2e-3 at 5 degrees", "exactly 1", "per radian", "B02406"}
+                        "ELLIPSOID", "Nx2", "2.2e-3 at 5 degrees", "exactly 1", "per radian", "B02406", "SLANTFAC_NUM_THREADS"}
   "slantfac_vmf3",     {"[H, W] = SLANTFAC_VMF3(T, AZEL, POS, AH, AW)", "radians", "degrees", "metres", ...
-                        "ELLIPSOID", "Nx2", "2.2e-3 at 5 degrees", "exactly 1", "per radian", "Landskron"}
+                        "ELLIPSOID", "Nx2", "2.2e-3 at 5 degrees", "exactly 1", "per radian", "Landskron", "SLANTFAC_NUM_THREADS"}
   "slantfac_gradient", {"[MG, MGN, MGE, DMG] = SLANTFAC_GRADIENT(AZEL)", "SLANTFAC_GRADIENT(AZEL, C)", ...
-                        "radians", "0.0032", "0.0031", "per radian", "Chen", "97JB01739"}
+                        "radians", "0.0032", "0.0031", "per radian", "Chen", "97JB01739", "SLANTFAC_NUM_THREADS"}
+  % The slant-delay family: units, the datum, the low-elevation policy
+  % where elevations enter, and the citations of GPT3 and the VMF Data
+  % Server with ECMWF.
+  "slantfac_gpt3",     {"SLANTFAC_GPT3(T, POS)", "SLANTFAC_GPT3(T, POS, STATIC)", "hPa", "degrees Celsius", ...
+                        "ELLIPSOID", "UNDU", "data/", "SLANTFAC_GPT3_GRID", "SLANTFAC_NUM_THREADS", ...
+                        "Landskron", "10.17616/R3RD2H", "ECMWF"}
+  "slantfac_zhd",      {"ZHD = SLANTFAC_ZHD(P, POS)", "hPa", "metres", "ELLIPSOID", "2.2695", ...
+                        "Saastamoinen", "Davis", "10.17616/R3RD2H", "ECMWF"}
+  "slantfac_zwd",      {"ZWD = SLANTFAC_ZWD(E, TM, LA)", "hPa", "K", "metres", "Askne", ...
+                        "10.17616/R3RD2H", "ECMWF"}
+  "slantfac_vienna",   {"SOURCE = SLANTFAC_VIENNA(FILES, OROGRAPHY)", "cell array", "ellipsoidal", ...
+                        "Low elevations", "line", "Landskron", "Kouba", "10.17616/R3RD2H", "ECMWF"}
+  "slantfac_delay",    {"[TOTAL, HYDRO, WET, GRAD] = SLANTFAC_DELAY(T, AZEL, POS)", "SLANTFAC_DELAY(T, AZEL, POS, SOURCE)", ...
+                        "MW", "MGN", "MGE", "radians", "degrees", "metres", "ELLIPSOID", "UNDU", ...
+                        "Low elevations", "cut-off", "SLANTFAC_NUM_THREADS", "Landskron", ...
+                        "10.17616/R3RD2H", "ECMWF"}
 };
 for f = 1:rows (family)
   name = family{f, 1};
   text = evalc (["help " name]);
-  for phrase = [family{f, 2}, {"SLANTFAC_NUM_THREADS", "Example", "prints", "Reference"}]
+  for phrase = [family{f, 2}, {"Example", "prints", "Reference"}]
     assert (! isempty (strfind (text, phrase{1})), "help %s lacks '%s'", name, phrase{1});
   end
   % The example: the lines after "Example" up to "prints" run here, and

@@ -19,6 +19,8 @@ unwind_protect
     "slantfac_vmf1",     {60310.5, azel, [45, 0, 100], 0.0012, 0.0006}
     "slantfac_vmf3",     {60310.5, azel, [45, 0], 0.0012, 0.0006}
     "slantfac_gradient", {azel}
+    "slantfac_gpt3",     {60310.5, [linspace(-80, 80, n)', zeros(n, 1), repmat(100, n, 1)]}
+    "slantfac_delay",    {60310.5, azel, [45, 0, 100]}
   };
   for f = 1:rows (calls)
     [name, args] = calls{f, :};

@@ -35,6 +35,9 @@ def recorded_calls(path):
         host_arguments = []
         for argument in arguments:
             kind, _, rest = argument.partition(":")
+            if kind != "double":
+                host_arguments.append(argument)  # char and cell: the host's notation already
+                continue
             shape, _, data = rest.partition("=")
             rows, cols = map(int, shape.split("x"))
             values = [struct.unpack(">d", bytes.fromhex(h))[0] for h in data.split(",") if h]

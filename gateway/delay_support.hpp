@@ -1,0 +1,176 @@
+// What the MEX functions of the slant-delay family share (slantfac_gpt3,
+// slantfac_delay, slantfac_vienna): the GPT3 grid found beside the module
+// and kept, the exit function that frees it with the batch threads, and
+// errors of the C++ core turned into the host's errors.
+//
+// The GPT3 grid is the first of
+//   1. FOLDER/gpt3_5.grd, FOLDER the module's own folder;
+//   2. FOLDER/data/gpt3_5.grd (the toolbox's layout, and the build
+//      trees');
+//   3. FOLDER/../data/gpt3_5.grd (the installed Octave package: pkg puts
+//      the modules into a folder for the platform, PACKAGE/ARCH-api-vNN/,
+//      and inst/data/ into PACKAGE/data/);
+//   4. the file SLANTFAC_GPT3_GRID names;
+// read at the first call that needs it and kept until the host unloads the
+// module (clear mex), when the exit function frees it.
+//
+// Errors: the host's mexErrMsgIdAndTxt does not return (the stand-in host
+// leaves by longjmp, MATLAB by its own unwinding), so every C++ object is
+// destroyed before it is called: the work that can throw runs in a
+// function that catches everything and returns a call_error, which the
+// gateway raises from a frame that holds no object with a destructor.
+#ifndef SLANTFAC_GATEWAY_DELAY_SUPPORT_HPP
+#define SLANTFAC_GATEWAY_DELAY_SUPPORT_HPP
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#include <slantfac/batch.hpp>
+#include <slantfac/gpt3.hpp>
+#include "batch_arguments.hpp"
+#include "mex.h"
+
+namespace slantfac::gateway {
+
+/// An error to raise once the C++ objects of the work are gone: empty
+/// identifier for none.
+struct call_error {
+    char identifier[96] = "";
+    char message[1024] = "";
+
+    bool failed() const { return identifier[0] != '\0'; }
+    void set(const char* function, const char* rule, const char* argument, const char* text) {
+        std::snprintf(identifier, sizeof identifier, "%s:%s", function, rule);
+        std::snprintf(message, sizeof message, "%s: %s", argument, text);
+    }
+};
+
+/// Raises the error, if any (does not return then).
+inline void raise_if_failed(const call_error& error) {
+    if (error.failed()) {
+        mexErrMsgIdAndTxt(error.identifier, "%s", error.message);
+    }
+}
+
+namespace detail {
+
+// The grid, once read; freed by the exit function.
+inline const gpt3_grid* kept_gpt3_grid = nullptr;
+
+extern "C" inline void release_delay_module(void) {
+    slantfac::release_threads();
+    delete kept_gpt3_grid;
+    kept_gpt3_grid = nullptr;
+}
+
+inline bool file_exists(const std::string& path) {
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        std::fclose(file);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace detail
+
+/// The folder of the module this code is linked into, without a trailing
+/// separator; empty when the system does not say. On Windows the path is
+/// in the ANSI code page, as the core's files are opened (a folder whose
+/// name the code page cannot write gives an empty folder).
+inline std::string module_folder() {
+#ifdef _WIN32
+    HMODULE module = nullptr;
+    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            reinterpret_cast<LPCWSTR>(&module_folder), &module)) {
+        return std::string();
+    }
+    std::wstring wide(260, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(module, &wide[0], static_cast<DWORD>(wide.size()));
+        if (length == 0) {
+            return std::string();
+        }
+        if (length < wide.size()) {
+            wide.resize(length);
+            break;
+        }
+        wide.resize(wide.size() * 2);
+    }
+    BOOL lossy = FALSE;
+    const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.c_str(), -1, nullptr,
+                                         0, nullptr, &lossy);
+    if (size <= 1 || lossy) {
+        return std::string();
+    }
+    std::string path(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.c_str(), -1, &path[0], size, nullptr,
+                        nullptr);
+    path.resize(static_cast<std::size_t>(size) - 1);
+    const std::size_t separator = path.find_last_of("\\/");
+#else
+    Dl_info info;
+    if (dladdr(reinterpret_cast<void*>(&module_folder), &info) == 0 || info.dli_fname == nullptr) {
+        return std::string();
+    }
+    const std::string path = info.dli_fname;
+    const std::size_t separator = path.rfind('/');
+#endif
+    return separator == std::string::npos ? std::string(".") : path.substr(0, separator);
+}
+
+/// The batch options of a call (thread count from SLANTFAC_NUM_THREADS),
+/// with the family's exit function registered: it ends the kept threads
+/// and frees the kept grid.
+inline batch_options delay_run_options() {
+    batch_options options = batch_run_options();
+    mexAtExit(detail::release_delay_module);
+    return options;
+}
+
+/// The kept GPT3 grid, read at the first call (see the notes at the top);
+/// null with the error set (FUNCTION:grid) when no grid can be read.
+inline const gpt3_grid* module_gpt3_grid(const char* function, call_error& error) {
+    mexAtExit(detail::release_delay_module);
+    if (detail::kept_gpt3_grid != nullptr) {
+        return detail::kept_gpt3_grid;
+    }
+    std::string not_beside;
+    try {
+        const std::string folder = module_folder();
+        std::string path;
+        for (const char* place : {"/gpt3_5.grd", "/data/gpt3_5.grd", "/../data/gpt3_5.grd"}) {
+            if (path.empty() && !folder.empty() && detail::file_exists(folder + place)) {
+                path = folder + place;
+            }
+        }
+        if (path.empty()) {
+            not_beside = "gpt3_5.grd is in none of " + folder + ", " + folder + "/data and " +
+                         folder + "/../data, and " + GPT3_GRID_VARIABLE;
+            const char* variable = std::getenv(GPT3_GRID_VARIABLE);
+            if (variable == nullptr || variable[0] == '\0') {
+                error.set(function, "grid", "grid", (not_beside + " is not set").c_str());
+                return nullptr;
+            }
+            path = variable;
+        }
+        detail::kept_gpt3_grid = new gpt3_grid(load_gpt3_grid(path));
+    } catch (const std::exception& e) {
+        const std::string text = not_beside.empty() ? e.what() : not_beside + " names " + e.what();
+        error.set(function, "grid", "grid", text.c_str());
+        return nullptr;
+    }
+    return detail::kept_gpt3_grid;
+}
+
+}  // namespace slantfac::gateway
+
+#endif  // SLANTFAC_GATEWAY_DELAY_SUPPORT_HPP

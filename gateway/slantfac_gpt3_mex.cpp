@@ -1,0 +1,53 @@
+// MEX entry of slantfac_gpt3: [p, T, dT, Tm, e, ah, aw, la, undu, Gn_h,
+// Ge_h, Gn_w, Ge_w] = slantfac_gpt3(t, pos, static), GPT3 for N points in
+// the output order of TU Wien's gpt3_5_fast, on the grid found beside the
+// module (delay_support.hpp). pos is N x 3, [latitude longitude height];
+// static, a scalar, selects the mean values when not 0. Checked by
+// batch_arguments.hpp under identifiers slantfac_gpt3:*.
+#include <slantfac/gpt3.hpp>
+#include <slantfac/mapping.hpp>
+#include "batch_arguments.hpp"
+#include "delay_support.hpp"
+#include "mex.h"
+
+namespace {
+
+using namespace slantfac::gateway;
+
+constexpr argument_rule ARGUMENTS[] = {
+    EPOCHS, SITES, {"static", argument_kind::scalar, "1 for the mean values, 0 for time-varying"}};
+constexpr function_rules RULES{"slantfac_gpt3", ARGUMENTS, 3, 2,
+                               "p, T, dT, Tm, e, ah, aw, la, undu, Gn_h, Ge_h, Gn_w, Ge_w", 13};
+enum { T, POS, STATIC };
+
+}  // namespace
+
+extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    const batch_arguments in = check_batch_arguments(RULES, nlhs, nrhs, prhs);
+    call_error error;
+    const slantfac::gpt3_grid* grid = in.count > 0 ? module_gpt3_grid(RULES.function, error) : nullptr;
+    raise_if_failed(error);
+    double* columns[13];
+    create_output_columns(nlhs, plhs, in.count, columns, 13);
+    if (in.count == 0) {
+        return;
+    }
+    slantfac::gpt3_outputs out;
+    out.pressure = columns[0];
+    out.temperature = columns[1];
+    out.temperature_lapse_rate = columns[2];
+    out.mean_temperature = columns[3];
+    out.water_vapour_pressure = columns[4];
+    out.ah = columns[5];
+    out.aw = columns[6];
+    out.water_vapour_decrease = columns[7];
+    out.undulation = columns[8];
+    out.gn_h = columns[9];
+    out.ge_h = columns[10];
+    out.gn_w = columns[11];
+    out.ge_w = columns[12];
+    // Nothing here throws: the grid is read, the batch computes only.
+    slantfac::gpt3(*grid, in.count, in.column(T), in.column(POS, slantfac::POS_LATITUDE),
+                   in.column(POS, slantfac::POS_LONGITUDE), in.column(POS, slantfac::POS_HEIGHT),
+                   in.scalar(STATIC, 0.0) != 0.0, out, delay_run_options());
+}

@@ -1,0 +1,200 @@
+"""The slant-delay family's MEX functions through the stand-in host.
+
+Usage: delay_cases.py HOST CORE_VALUES TABLE DATA_DIR GRID GPT3 ZHD ZWD VIENNA DELAY
+
+TABLE (tests/data/delay_cases.txt) gives the published cases, each within
+its tolerance; DATA_DIR is tests/data/troposphere (the table's files and
+samples/), GRID the source tree's gpt3_5.grd, which core_values reads. The
+modules (slantfac_gpt3, ... of this host) must also
+- give the bits of the C++ core's single-point functions (core_values) on
+  random points in one batch call each, GPT3 time-varying and static, the
+  slant delay from GPT3 and from the sample VMF3 5x5 grid passed by value;
+- refuse a truncated grid and a data set of two grids with
+  slantfac_vienna:file, naming the argument, the file and the line, and
+  return nothing; an epoch outside the data set with slantfac_delay:span;
+  a vector that is no data set with slantfac_delay:source;
+- find the GPT3 grid in data/ beside the module with SLANTFAC_GPT3_GRID
+  naming no file; a copy of the module in a folder without the grid fails
+  with slantfac_gpt3:grid, and reads the grid SLANTFAC_GPT3_GRID names.
+"""
+import os
+import random
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+from math import pi
+
+from mexhost_client import arg, bits, cell_arg, run_host, text_arg
+
+NO_GRID = {"SLANTFAC_GPT3_GRID": os.path.join(tempfile.gettempdir(), "no-such-folder", "gpt3_5.grd")}
+
+
+def read_table(path):
+    """({function: [output names]}, [(function, [inputs], {name: value}, tol)]);
+    an input is a list of numbers or ("source", [files])."""
+    outputs, cases = {}, []
+    for line in open(path, encoding="utf-8"):
+        words = line.split()
+        if not words or words[0].startswith("#"):
+            continue
+        if words[0] == "outputs":
+            outputs[words[1]] = words[2:]
+            continue
+        arrow = words.index("->")
+        inputs = [("source", w[len("source="):].split("+")) if w.startswith("source=")
+                  else [float(v) for v in w.split(",")] for w in words[1:arrow]]
+        expected = dict((k, float(v)) for k, v in (w.split("=") for w in words[arrow + 1:]))
+        cases.append((words[0], inputs, expected, expected.pop("tol")))
+    return outputs, cases
+
+
+def core_values(program, lines, grid):
+    """The core's results' bit patterns for each line of core_values' notation."""
+    emulator = os.environ.get("SLANTFAC_EMULATOR")
+    result = subprocess.run(([emulator] if emulator else []) + [program],
+                            input="".join(line + "\n" for line in lines), capture_output=True,
+                            text=True, timeout=600, check=True,
+                            env=dict(os.environ, SLANTFAC_GPT3_GRID=grid))
+    replies = result.stdout.splitlines()
+    if len(replies) != len(lines):
+        raise RuntimeError(f"core_values gave {len(replies)} lines for {len(lines)}: {result.stderr}")
+    return [[bits(struct.unpack(">d", bytes.fromhex(h))[0]) for h in reply.split()]
+            for reply, line in zip(replies, lines) if not line.startswith("source")]
+
+
+def hex_line(name, values):
+    return " ".join([name] + [struct.pack(">d", v).hex() for v in values])
+
+
+def main(host, core_program, table, data_dir, grid, gpt3, zhd, zwd, vienna, delay):
+    modules = {"slantfac_gpt3": gpt3, "slantfac_zhd": zhd, "slantfac_zwd": zwd,
+               "slantfac_vienna": vienna, "slantfac_delay": delay}
+    faults = []
+
+    def load(files, status="ok"):
+        """The data set of the files (under data_dir) by value, or the reply."""
+        paths = [os.path.join(data_dir, f) for f in files]
+        grids = len(paths) > 1 and "orography" in os.path.basename(paths[-1])
+        call = [cell_arg([text_arg(p) for p in paths[:-1]]), text_arg(paths[-1])] if grids \
+            else [text_arg(paths[0])]
+        reply = run_host(host, vienna, [(1, call)])[0]
+        return reply[4][0][2] if status == "ok" and reply[0] == "ok" else reply
+
+    # The table's cases, each within its tolerance, with no grid named.
+    outputs, cases = read_table(table)
+    for function, inputs, expected, tolerance in cases:
+        arguments = [arg(load(i[1]), len(load(i[1])), 1) if i[0] == "source" else arg(i)
+                     for i in inputs]
+        names = outputs[function]
+        status, _, identifier, message, got = run_host(
+            host, modules[function], [(len(names), arguments)], environment=NO_GRID)[0]
+        if status != "ok":
+            faults.append(f"{function} {inputs}: {identifier} {message}")
+            continue
+        for name, value in expected.items():
+            result = got[names.index(name)][2][0]
+            print(f"{function} {name} = {result!r} (expected {value} within {tolerance})")
+            if not abs(result - value) <= tolerance:
+                faults.append(f"{function} {inputs}: {name} = {result!r}, expected {value} +- {tolerance}")
+
+    # The core's bits on random points, one batch call per function.
+    rng = random.Random(15)
+    n = 24
+    t = [rng.uniform(50000, 62000) for _ in range(n)]
+    pos = [(rng.uniform(-90, 90), rng.uniform(-360, 360), rng.uniform(-200, 5000)) for _ in range(n)]
+    pos[0], pos[1] = (89.9, 10.0, 0.0), (-87.5, 181.0, 30.0)  # the polar cells
+    azel = [(rng.uniform(-pi, pi), rng.uniform(0.05, pi / 2)) for _ in range(n)]
+    column = lambda rows: [v for c in zip(*rows) for v in c]
+    positions = arg(column(pos), n, 3)
+    grid_files = ["samples/VMF3_20181125.H00_5x5", "samples/orography_ell_5x5"]
+    source = load(grid_files)
+    grid_pos = [(rng.uniform(-89, 89), rng.uniform(0, 360), rng.uniform(-100, 3000)) for _ in range(n)]
+    checks = [
+        ("slantfac_gpt3", 13, [arg(t), positions, arg([0.0])],
+         [hex_line("gpt3", [t[k], *pos[k], 0.0]) for k in range(n)]),
+        ("slantfac_gpt3", 13, [arg(t), positions, arg([1.0])],
+         [hex_line("gpt3", [t[k], *pos[k], 1.0]) for k in range(n)]),
+        ("slantfac_zhd", 1, [arg([p for p in t]), positions],
+         [hex_line("zhd", [t[k], pos[k][0], pos[k][2]]) for k in range(n)]),
+        ("slantfac_zwd", 1, [arg([v / 3000 for v in t]), arg([v / 200 for v in t]), arg([2.5])],
+         [hex_line("zwd", [t[k] / 3000, t[k] / 200, 2.5]) for k in range(n)]),
+        ("slantfac_delay", 7, [arg(t), arg(column(azel), n, 2), positions],
+         ["source gpt3"] + [hex_line("delay", [t[k], *azel[k], *pos[k]]) for k in range(n)]),
+        ("slantfac_delay", 7, [arg([58447.0]), arg(column(azel), n, 2), arg(column(grid_pos), n, 3),
+                               arg(source, len(source), 1)],
+         ["source " + " ".join(os.path.join(data_dir, f) for f in grid_files[:1]) + " -o "
+          + os.path.join(data_dir, grid_files[1])]
+         + [hex_line("delay", [58447.0, *azel[k], *grid_pos[k]]) for k in range(n)]),
+    ]
+    for function, count, arguments, lines in checks:
+        want = core_values(core_program, lines, grid)
+        status, _, identifier, message, got = run_host(
+            host, modules[function], [(count, arguments)], environment=NO_GRID)[0]
+        if status != "ok":
+            faults.append(f"{function} on random points: {identifier} {message}")
+            continue
+        for k in range(n):
+            module_bits = [bits(got[j][2][k]) for j in range(count)]
+            if module_bits != want[k]:
+                faults.append(f"{function}, point {k} ({lines[-n + k]}): {module_bits} != core {want[k]}")
+        print(f"{function}: {n} points, the core's bits")
+
+    # Refused files and data sets.
+    with tempfile.TemporaryDirectory() as folder:
+        truncated = os.path.join(folder, "VMF3_20181125.H00")
+        with open(os.path.join(data_dir, grid_files[0])) as whole, open(truncated, "w") as part:
+            part.writelines(whole.readlines()[:500])
+        orography = os.path.join(data_dir, grid_files[1])
+        refusals = [
+            ("a truncated grid", [text_arg(truncated), text_arg(orography)],
+             "slantfac_vienna:file", ["files: ", truncated]),
+            ("two grids of different kinds", [cell_arg([text_arg(os.path.join(data_dir, grid_files[0])),
+                                                        text_arg(os.path.join(data_dir, "samples/VMFG_20181119.H18"))]),
+                                              text_arg(orography)],
+             "slantfac_vienna:file", ["files: ", "VMFG_20181119.H18", "VMF3_20181125.H00_5x5"]),
+            ("a file name that is a number", [arg([1.0])], "slantfac_vienna:files", ["files must be"]),
+        ]
+        for what, arguments, identifier, words in refusals:
+            status, _, got_id, message, outputs_left = run_host(host, vienna, [(1, arguments)])[0]
+            print(f"{what}: {status} {got_id} {message}")
+            if status != "error" or got_id != identifier or any(w not in message for w in words) \
+                    or outputs_left.get(0) is not None:
+                faults.append(f"{what}: expected {identifier} naming {words} and no output, got "
+                              f"{status} {got_id} {message} {outputs_left}")
+    for what, arguments, identifier, start in [
+            ("an epoch after the grid's", [arg([58447.25]), arg([0.0, 0.3], 1, 2), arg([40.0, 10.0, 0.0]),
+                                           arg(source, len(source), 1)], "slantfac_delay:span", "t: "),
+            ("a vector that is no data set", [arg([58447.0]), arg([0.0, 0.3], 1, 2), arg([40.0, 10.0, 0.0]),
+                                              arg(source[:20], 20, 1)], "slantfac_delay:source", "source: ")]:
+        status, _, got_id, message, _ = run_host(host, delay, [(1, arguments)])[0]
+        print(f"{what}: {status} {got_id} {message}")
+        if status != "error" or got_id != identifier or not message.startswith(start):
+            faults.append(f"{what}: expected {identifier} with '{start}...', got {status} {got_id} {message}")
+
+    # The grid beside the module; a module without it.
+    call = (13, [arg([56141.0]), arg([48.2, 16.37, 156.0])])
+    beside = run_host(host, gpt3, [call], environment=NO_GRID)[0]
+    with tempfile.TemporaryDirectory() as root:
+        folder = os.path.join(root, "modules")  # with no data/ beside it either
+        os.mkdir(folder)
+        alone = shutil.copy(gpt3, folder)
+        without = run_host(host, alone, [call], environment=NO_GRID)[0]
+        named = run_host(host, alone, [call], environment={"SLANTFAC_GPT3_GRID": grid})[0]
+    print(f"beside: {beside[0]}; alone: {without[0]} {without[2]} {without[3]}; named: {named[0]}")
+    if beside[0] != "ok" or named[0] != "ok" or beside[4] != named[4]:
+        faults.append(f"the grid beside the module and the one named give {beside}, {named}")
+    if without[0] != "error" or without[2] != "slantfac_gpt3:grid" or os.path.basename(root) not in without[3]:
+        faults.append(f"a module without its grid: expected slantfac_gpt3:grid naming its folder, got {without}")
+
+    for fault in faults:
+        print("FAULT:", fault)
+    print(f"{len(faults)} faults")
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 11:
+        sys.exit(__doc__)
+    sys.exit(main(*sys.argv[1:]))

@@ -1,0 +1,84 @@
+%SLANTFAC_DELAY Tropospheric slant delays from GPT3 or a Vienna data set.
+%   [TOTAL, HYDRO, WET, GRAD] = SLANTFAC_DELAY(T, AZEL, POS) returns the
+%   slant delays of N observations and their parts, in metres, from GPT3
+%   (the 5 x 5 degree grid found beside this function, as SLANTFAC_GPT3
+%   finds it: nothing to download):
+%     TOTAL = HYDRO + WET + GRAD,  HYDRO = m_h ZHD,  WET = m_w ZWD,
+%     GRAD  = m_g (G_N cos a + G_E sin a)
+%   with ZHD of Saastamoinen/Davis from GPT3's pressure, ZWD of Askne-
+%   Nordius from GPT3's e, Tm and lambda, VMF3 with the height correction
+%   from GPT3's ah, aw, and GPT3's gradients with the gradient mapping
+%   function of Chen and Herring (C = 0.0032).
+%
+%   SLANTFAC_DELAY(T, AZEL, POS, SOURCE) takes the zenith delays, the a
+%   coefficients and the gradients from a Vienna data set SOURCE, made by
+%   SLANTFAC_VIENNA and passed by value: VMF3 and V3GR grids with VMF3 (height
+%   correction, gradients from V3GR), VMF1 grids with VMF1 (height
+%   correction, no gradients), site-wise files with their mapping function
+%   without height correction. A site-wise data set must hold one station,
+%   whose records serve every point.
+%
+%   [TOTAL, HYDRO, WET, GRAD, MW, MGN, MGE] = SLANTFAC_DELAY(...) also
+%   returns the partials an estimator needs: MW = m_w (with respect to the
+%   zenith wet delay), MGN = m_g cos a and MGE = m_g sin a (with respect to
+%   the north and east gradients). Each output is computed only when asked
+%   for.
+%
+%   Inputs, each a full, real double array:
+%     T       N epochs as Modified Julian Dates, in days (UTC for the Vienna
+%             files), as a vector.
+%     AZEL    Nx2 array of [azimuth elevation] rows, in radians; azimuth from
+%             north, positive towards east.
+%     POS     Nx3 array of [latitude longitude height] rows: ellipsoidal
+%             latitude in degrees, longitude in degrees (east positive, any
+%             range), height in metres above the ELLIPSOID.
+%     SOURCE  a data set from SLANTFAC_VIENNA.
+%   Any of T, AZEL, POS may instead hold a single point that serves all N.
+%
+%   Outputs: N x 1 double columns (0x1 for N = 0), metres (MW, MGN, MGE
+%   dimensionless).
+%
+%   Heights: every height is ellipsoidal, as GPT3, the lifting of the grid
+%   delays (Kouba 2008) and the height correction expect. A height above
+%   mean sea level H is H + UNDU above the ellipsoid (UNDU from
+%   SLANTFAC_GPT3). Mixing the two costs about 0.3 mm of zenith hydrostatic
+%   delay per metre of undulation, 6 to 9 mm where N is 20 to 30 m, times
+%   the mapping function in the slant delay. Negative heights (below the
+%   ellipsoid) are computed like any other.
+%
+%   Low elevations: nothing is clamped or masked; the mapping functions
+%   keep their formula values at every elevation. They are fitted down to
+%   3 degrees; at 0 degrees the height correction is infinite and below 0
+%   the values mean nothing physical. Apply an elevation cut-off (3 to 5
+%   degrees or more) before using the delays.
+%
+%   Threads: SLANTFAC_NUM_THREADS, read at each call, sets the most threads
+%   (see SLANTFAC_BATCH); kept threads and the grid are freed at clear mex.
+%   Errors have the identifiers slantfac_delay:nargin, :nargout,
+%   :notDouble, :sparse, :complex, :tShape, :azelColumns, :posColumns,
+%   :sourceShape and :rows for the arguments; :grid when no GPT3 grid can
+%   be read, :source for a SOURCE that is not a data set, :station for a
+%   site-wise data set of several stations, and :span for an epoch outside
+%   the data set's files (nothing is extrapolated).
+%
+%   The example: Vienna (48.2 N, 16.37 E, 156 m), 7 degrees elevation, from
+%   GPT3.
+%
+%   Example:
+%     format long
+%     [total, hydro, wet, grad] = slantfac_delay(58447.3, [0.7, 7 * pi / 180], [48.2, 16.37, 156])
+%   prints
+%     total = 18.16089338225790
+%     hydro = 17.52671480761248
+%     wet = 0.647583159288635
+%     grad = -1.340458464321268e-02
+%
+%   References: D. Landskron, J. Boehm (2018), VMF3/GPT3: refined discrete
+%   and empirical troposphere mapping functions, J. Geod. 92, 349-360,
+%   doi:10.1007/s00190-017-1066-2; G. Chen, T. A. Herring (1997), J.
+%   Geophys. Res. 102(B9), 20489-20502; J. Kouba (2008), J. Geod. 82,
+%   193-205. The GPT3 grid and the Vienna files come from the VMF Data
+%   Server of TU Wien (doi:10.17616/R3RD2H), whose products rest on data of
+%   the European Centre for Medium-Range Weather Forecasts (ECMWF).
+%
+%   See also SLANTFAC_VIENNA, SLANTFAC_GPT3, SLANTFAC_VMF3, SLANTFAC_GRADIENT.

@@ -1,0 +1,80 @@
+%SLANTFAC_GPT3 GPT3 pressure, temperature, humidity, VMF3 coefficients and gradients.
+%   [P, T, DT, TM, E, AH, AW, LA, UNDU, GN_H, GE_H, GN_W, GE_W] =
+%   SLANTFAC_GPT3(T, POS) returns the empirical Global Pressure and
+%   Temperature model 3 (GPT3, 5 x 5 degree grid) for N points, time-
+%   varying, in the output order of TU Wien's gpt3_5_fast.
+%
+%   SLANTFAC_GPT3(T, POS, STATIC) with STATIC = 1 returns the mean values
+%   (no annual or semi-annual terms; T is then not read); 0 is the default.
+%
+%   Inputs, each a full, real double array:
+%     T       N epochs as Modified Julian Dates, in days, as a vector.
+%     POS     Nx3 array of [latitude longitude height] rows: ellipsoidal
+%             latitude in degrees (north positive), longitude in degrees
+%             (east positive, any range), height in metres above the
+%             ELLIPSOID.
+%     STATIC  a double scalar, 1 for the mean values.
+%   Any input may instead hold a single point that serves all N points.
+%
+%   Outputs: N x 1 double columns (0x1 for N = 0), each computed only when
+%   asked for; the first nine are valid at the given height.
+%     P       pressure, hPa
+%     T       temperature, degrees Celsius
+%     DT      temperature lapse rate, degrees per km (negative: cooler upwards)
+%     TM      mean temperature of the water vapour, K
+%     E       water-vapour pressure, hPa
+%     AH, AW  the hydrostatic and wet VMF3 a coefficients, at sea level:
+%             use them with SLANTFAC_VMF3 and an Nx3 POS (height correction)
+%     LA      water-vapour decrease factor lambda (dimensionless)
+%     UNDU    geoid undulation N, m
+%     GN_H, GE_H, GN_W, GE_W  hydrostatic and wet north and east
+%             gradients, m
+%
+%   Heights: the datum is the ellipsoid. A height above mean sea level H is
+%   H + UNDU above the ellipsoid: take UNDU from a first call (it has no
+%   seasonal term) and add it. Taking H for the ellipsoidal height moves
+%   the site by N (20 to 50 m in much of Europe and North America), which
+%   costs about 0.3 mm of zenith hydrostatic delay per metre, 5 to 9 mm at
+%   a typical site. Negative heights are computed like any other.
+%
+%   Grid: gpt3_5.grd is found beside this function without being named: in
+%   the module's folder, then in data/ below it (as the toolbox installs
+%   it), then in data/ beside that folder (as the Octave package installs
+%   it), else where SLANTFAC_GPT3_GRID names it. It is read at the first
+%   call and kept until clear mex.
+%
+%   Special values: within 2.5 degrees of a pole the nearest cell is used
+%   alone; elsewhere the four surrounding cells, each reduced to the height
+%   first, are interpolated bilinearly. A NaN or infinite latitude or
+%   longitude, or a latitude beyond +-90, gives NaN; the height is not
+%   clamped.
+%
+%   Threads: SLANTFAC_NUM_THREADS, read at each call, sets the most threads
+%   (see SLANTFAC_BATCH); kept threads and the grid are freed at clear mex.
+%   Errors have the identifiers slantfac_gpt3:nargin, :nargout, :notDouble,
+%   :sparse, :complex, :tShape, :posColumns, :staticShape, :rows and :grid
+%   (no grid found, or a grid refused: the message names the file and the
+%   line).
+%
+%   The example is Orekit's first GPT3 case (TU Wien's gpt3_5.m): Vienna,
+%   MJD 56141, 156 m.
+%
+%   Example:
+%     format long
+%     [p, T, dT, Tm, e, ah] = slantfac_gpt3(56141, [48.20, 16.37, 156])
+%   prints
+%     p = 1002.577297099499
+%     T = 22.06023945230685
+%     dT = -6.505174020707003
+%     Tm = 281.0647669620287
+%     e = 16.67658341467618
+%     ah = 1.258153998327930e-03
+%   (gpt3_5.m: p = 1002.577297099, T = 22.060239452, ah = 0.001258154).
+%
+%   Reference: D. Landskron, J. Boehm (2018), VMF3/GPT3: refined discrete
+%   and empirical troposphere mapping functions, J. Geod. 92, 349-360,
+%   doi:10.1007/s00190-017-1066-2. The grid comes from the VMF Data Server
+%   of TU Wien (doi:10.17616/R3RD2H), whose products rest on data of the
+%   European Centre for Medium-Range Weather Forecasts (ECMWF).
+%
+%   See also SLANTFAC_DELAY, SLANTFAC_ZHD, SLANTFAC_ZWD, SLANTFAC_VMF3.
