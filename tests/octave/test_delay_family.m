@@ -29,8 +29,8 @@ function [outputs, cases] = read_table (file)
   end
 end
 
-function source = load_source (data_dir, spec)
-  files = strcat ([data_dir "/"], strsplit (spec, "+"));
+function source = load_source (data_dir, names)
+  files = strcat ([data_dir "/"], strsplit (names, "+"));
   if numel (files) > 1
     source = slantfac_vienna (files(1:end - 1), files{end});
   else
