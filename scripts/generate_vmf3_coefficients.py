@@ -4,7 +4,7 @@
 Run by hand when the coefficients change (they have not since 2016):
 
     /usr/bin/python3 scripts/generate_vmf3_coefficients.py \
-        /work/shared/troposphere/vmf3_coefficients.txt > mapping/vmf3_coefficients.hpp
+        PATH/TO/vmf3_coefficients.txt > mapping/vmf3_coefficients.hpp
 
 The input is the text file of the 3640 b/c coefficients of VMF3 (Landskron
 and Boehm 2018), 91 rows `n m` followed by 40 values, in the column order its
