@@ -32,6 +32,7 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include <slantfac/batch.hpp>
 #include <slantfac/gpt3.hpp>
@@ -169,6 +170,20 @@ inline const gpt3_grid* module_gpt3_grid(const char* function, call_error& error
         return nullptr;
     }
     return detail::kept_gpt3_grid;
+}
+
+/// The ellipsoidal heights of N points given their orthometric heights:
+/// H + N, as gpt3_ellipsoidal_height gives them (the grid's undulation).
+inline std::vector<double> ellipsoidal_heights(const gpt3_grid& grid, std::size_t count,
+                                               input_series latitude, input_series longitude,
+                                               input_series height) {
+    std::vector<double> heights(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        heights[k] = gpt3_ellipsoidal_height(grid, latitude.data[k * latitude.stride],
+                                             longitude.data[k * longitude.stride],
+                                             height.data[k * height.stride]);
+    }
+    return heights;
 }
 
 }  // namespace slantfac::gateway

@@ -1,9 +1,14 @@
 // MEX entry of slantfac_delay: [total, hydro, wet, grad, mw, mgn, mge] =
-// slantfac_delay(t, azel, pos, source), the slant delays of N observations
-// with their parts and partials, from GPT3 on the grid found beside the
-// module (delay_support.hpp) or from a Vienna data set passed by value (a
-// double vector from slantfac_vienna). Checked by batch_arguments.hpp
-// under identifiers slantfac_delay:*; a data set that cannot be read
+// slantfac_delay(t, azel, pos, source, NAME, VALUE...), the slant delays of
+// N observations with their parts and partials, from GPT3 on the grid
+// found beside the module (delay_support.hpp) or from a Vienna data set
+// passed by value (a double vector from slantfac_vienna). The options
+// (name_value_options.hpp, errors slantfac_delay:option): 'Datum'
+// ('ellipsoidal' or 'orthometric', taken to H + N with the module's GPT3
+// undulation), 'Mapping' (a slantfac::mapping_choice by name, 'automatic'
+// for the source's own) and 'GradientC' (the gradient mapping's C).
+// Checked by batch_arguments.hpp under identifiers slantfac_delay:*; a
+// data set that cannot be read
 // fails with slantfac_delay:source, an epoch outside its span with
 // slantfac_delay:span, a site-wise data set of several stations with
 // slantfac_delay:station, a missing grid with slantfac_delay:grid.
@@ -18,6 +23,7 @@
 #include "batch_arguments.hpp"
 #include "delay_support.hpp"
 #include "mex.h"
+#include "name_value_options.hpp"
 
 namespace {
 
@@ -28,12 +34,26 @@ constexpr argument_rule ARGUMENTS[] = {
 constexpr function_rules RULES{"slantfac_delay", ARGUMENTS, 4, 3,
                                "total, hydro, wet, grad, mw, mgn, mge", 7};
 enum { T, AZEL, POS, SOURCE };
+constexpr option_rule OPTIONS[] = {DATUM_OPTION, MAPPING_OPTION, {"GradientC"}};
+enum { DATUM, MAPPING, GRADIENT_C };
+
+// The core's options of the call; orthometric heights are converted by
+// the gateway with the module's grid, so the core is given ellipsoidal
+// ones.
+slantfac::slant_delay_options call_options(const option_values& read) {
+    slantfac::slant_delay_options options;
+    options.mapping = static_cast<slantfac::mapping_choice>(read.choice[MAPPING]);
+    if (read.given[GRADIENT_C]) {
+        options.gradient_c = read.scalar[GRADIENT_C];
+    }
+    return options;
+}
 
 // The source of the call: GPT3 on the kept grid, or the data set of the
 // source argument.
 slantfac::delay_source call_source(const batch_arguments& in, const slantfac::gpt3_grid* grid,
                                    call_error& error) {
-    if (grid != nullptr) {
+    if (in.given <= SOURCE) {
         return slantfac::delay_source::gpt3(*grid);
     }
     const slantfac::vienna_data data =
@@ -59,7 +79,7 @@ slantfac::delay_source call_source(const batch_arguments& in, const slantfac::gp
 
 // The delays into `out`; any failure is left in `error`, every object of
 // the work destroyed on return.
-void compute(const batch_arguments& in, const slantfac::gpt3_grid* grid,
+void compute(const batch_arguments& in, const slantfac::gpt3_grid* grid, const option_values& read,
              const slantfac::slant_delay_outputs& out, const slantfac::batch_options& options,
              call_error& error) {
     try {
@@ -67,12 +87,18 @@ void compute(const batch_arguments& in, const slantfac::gpt3_grid* grid,
         if (error.failed()) {
             return;
         }
+        slantfac::input_series height = in.column(POS, slantfac::POS_HEIGHT);
+        std::vector<double> heights;
+        if (read.choice[DATUM] == 1) {
+            heights = ellipsoidal_heights(*grid, in.count, in.column(POS, slantfac::POS_LATITUDE),
+                                          in.column(POS, slantfac::POS_LONGITUDE), height);
+            height = slantfac::contiguous(heights.data());
+        }
         slantfac::slant_delay(in.count, in.column(T), in.column(AZEL, slantfac::AZEL_AZIMUTH),
                               in.column(AZEL, slantfac::AZEL_ELEVATION),
                               in.column(POS, slantfac::POS_LATITUDE),
-                              in.column(POS, slantfac::POS_LONGITUDE),
-                              in.column(POS, slantfac::POS_HEIGHT), source,
-                              slantfac::slant_delay_options(), out, options);
+                              in.column(POS, slantfac::POS_LONGITUDE), height, source,
+                              call_options(read), out, options);
     } catch (const slantfac::vienna_span_error& e) {
         error.set(RULES.function, "span", "t", e.what());
     } catch (const std::invalid_argument& e) {
@@ -85,10 +111,13 @@ void compute(const batch_arguments& in, const slantfac::gpt3_grid* grid,
 }  // namespace
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    const batch_arguments in = check_batch_arguments(RULES, nlhs, nrhs, prhs);
+    const int positional = positional_count(nrhs, prhs, RULES.required);
+    const batch_arguments in = check_batch_arguments(RULES, nlhs, positional, prhs);
+    const option_values read = read_options(RULES.function, OPTIONS, 3, positional, nrhs, prhs);
     call_error error;
+    const bool needs_grid = positional <= SOURCE || read.choice[DATUM] == 1;
     const slantfac::gpt3_grid* grid =
-        in.count > 0 && nrhs <= SOURCE ? module_gpt3_grid(RULES.function, error) : nullptr;
+        in.count > 0 && needs_grid ? module_gpt3_grid(RULES.function, error) : nullptr;
     raise_if_failed(error);
     double* columns[7];
     create_output_columns(nlhs, plhs, in.count, columns, 7);
@@ -103,6 +132,6 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     out.wet_mapping = columns[4];
     out.gradient_north = columns[5];
     out.gradient_east = columns[6];
-    compute(in, grid, out, delay_run_options(), error);
+    compute(in, grid, read, out, delay_run_options(), error);
     raise_if_failed(error);
 }

@@ -1,14 +1,20 @@
 // MEX entry of slantfac_gpt3: [p, T, dT, Tm, e, ah, aw, la, undu, Gn_h,
-// Ge_h, Gn_w, Ge_w] = slantfac_gpt3(t, pos, static), GPT3 for N points in
-// the output order of TU Wien's gpt3_5_fast, on the grid found beside the
-// module (delay_support.hpp). pos is N x 3, [latitude longitude height];
-// static, a scalar, selects the mean values when not 0. Checked by
-// batch_arguments.hpp under identifiers slantfac_gpt3:*.
+// Ge_h, Gn_w, Ge_w] = slantfac_gpt3(t, pos, static, 'Datum', DATUM), GPT3
+// for N points in the output order of TU Wien's gpt3_5_fast, on the grid
+// found beside the module (delay_support.hpp). pos is N x 3, [latitude
+// longitude height]; static, a scalar, selects the mean values when not 0;
+// the heights are ellipsoidal, or orthometric with 'Datum',
+// 'orthometric' (taken to H + N with the grid's undulation). Checked by
+// batch_arguments.hpp under identifiers slantfac_gpt3:*, the options by
+// name_value_options.hpp under slantfac_gpt3:option.
+#include <vector>
+
 #include <slantfac/gpt3.hpp>
 #include <slantfac/mapping.hpp>
 #include "batch_arguments.hpp"
 #include "delay_support.hpp"
 #include "mex.h"
+#include "name_value_options.hpp"
 
 namespace {
 
@@ -19,11 +25,32 @@ constexpr argument_rule ARGUMENTS[] = {
 constexpr function_rules RULES{"slantfac_gpt3", ARGUMENTS, 3, 2,
                                "p, T, dT, Tm, e, ah, aw, la, undu, Gn_h, Ge_h, Gn_w, Ge_w", 13};
 enum { T, POS, STATIC };
+constexpr option_rule OPTIONS[] = {DATUM_OPTION};
+enum { DATUM };
+
+// GPT3 into `out`; nothing here throws (the grid is read, the batch
+// computes only), and the heights converted are freed on return.
+void compute(const slantfac::gpt3_grid& grid, const batch_arguments& in, bool orthometric,
+             const slantfac::gpt3_outputs& out) {
+    slantfac::input_series height = in.column(POS, slantfac::POS_HEIGHT);
+    std::vector<double> heights;
+    if (orthometric) {
+        heights = ellipsoidal_heights(grid, in.count, in.column(POS, slantfac::POS_LATITUDE),
+                                      in.column(POS, slantfac::POS_LONGITUDE), height);
+        height = slantfac::contiguous(heights.data());
+    }
+    slantfac::gpt3(grid, in.count, in.column(T), in.column(POS, slantfac::POS_LATITUDE),
+                   in.column(POS, slantfac::POS_LONGITUDE), height, in.scalar(STATIC, 0.0) != 0.0,
+                   out, delay_run_options());
+}
 
 }  // namespace
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    const batch_arguments in = check_batch_arguments(RULES, nlhs, nrhs, prhs);
+    const int positional = positional_count(nrhs, prhs, RULES.required);
+    const batch_arguments in = check_batch_arguments(RULES, nlhs, positional, prhs);
+    const option_values options =
+        read_options(RULES.function, OPTIONS, 1, positional, nrhs, prhs);
     call_error error;
     const slantfac::gpt3_grid* grid = in.count > 0 ? module_gpt3_grid(RULES.function, error) : nullptr;
     raise_if_failed(error);
@@ -46,8 +73,5 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     out.ge_h = columns[10];
     out.gn_w = columns[11];
     out.ge_w = columns[12];
-    // Nothing here throws: the grid is read, the batch computes only.
-    slantfac::gpt3(*grid, in.count, in.column(T), in.column(POS, slantfac::POS_LATITUDE),
-                   in.column(POS, slantfac::POS_LONGITUDE), in.column(POS, slantfac::POS_HEIGHT),
-                   in.scalar(STATIC, 0.0) != 0.0, out, delay_run_options());
+    compute(*grid, in, options.choice[DATUM] == 1, out);
 }

@@ -17,6 +17,8 @@
 //   gradient azimuth elevation c
 // and, for the slant-delay family, each with its own number of results:
 //   gpt3     mjd latitude longitude height static  (13: gpt3_5_fast's order)
+//   gpt3_orthometric  mjd latitude longitude H static  (13: gpt3 at the
+//            ellipsoidal height H + N, gpt3_ellipsoidal_height's)
 //   zhd      pressure latitude height              (1)
 //   zwd      e Tm lambda                           (1)
 //   delay    mjd azimuth elevation latitude longitude height
@@ -25,6 +27,9 @@
 //   source gpt3                  GPT3 on the default grid (SLANTFAC_GPT3_GRID)
 //   source FILE... [-o OROGRAPHY]  the Vienna data set of the files (a
 //                                site-wise one of its only station)
+// and the options last set by a line (none: the defaults)
+//   options MAPPING DATUM C      a mapping_choice and a height_datum by
+//                                index, C in hex
 #include <slantfac/slant_delay.hpp>
 #include <slantfac/slantfac.hpp>
 #include <slantfac/zenith_delay.hpp>
@@ -94,10 +99,19 @@ slantfac::delay_source source_of(std::istringstream& fields) {
 // The slant-delay family's results for one line, false for another name
 // or field count.
 bool delay_family(const std::string& name, const std::vector<double>& in,
-                  const slantfac::delay_source& source) {
+                  const slantfac::delay_source& source,
+                  const slantfac::slant_delay_options& options) {
     if (name == "gpt3" && in.size() == 5) {
         const slantfac::gpt3_result r = slantfac::gpt3(slantfac::default_gpt3_grid(), in[0], in[1],
                                                        in[2], in[3], in[4] != 0.0);
+        print_values({r.pressure, r.temperature, r.temperature_lapse_rate, r.mean_temperature,
+                      r.water_vapour_pressure, r.ah, r.aw, r.water_vapour_decrease, r.undulation,
+                      r.gn_h, r.ge_h, r.gn_w, r.ge_w});
+    } else if (name == "gpt3_orthometric" && in.size() == 5) {
+        const slantfac::gpt3_grid& grid = slantfac::default_gpt3_grid();
+        const slantfac::gpt3_result r = slantfac::gpt3(
+            grid, in[0], in[1], in[2], slantfac::gpt3_ellipsoidal_height(grid, in[1], in[2], in[3]),
+            in[4] != 0.0);
         print_values({r.pressure, r.temperature, r.temperature_lapse_rate, r.mean_temperature,
                       r.water_vapour_pressure, r.ah, r.aw, r.water_vapour_decrease, r.undulation,
                       r.gn_h, r.ge_h, r.gn_w, r.ge_w});
@@ -107,7 +121,7 @@ bool delay_family(const std::string& name, const std::vector<double>& in,
         print_values({slantfac::zenith_wet_delay(in[0], in[1], in[2])});
     } else if (name == "delay" && in.size() == 6) {
         const slantfac::slant_delay_result r =
-            slantfac::slant_delay(in[0], in[1], in[2], in[3], in[4], in[5], source);
+            slantfac::slant_delay(in[0], in[1], in[2], in[3], in[4], in[5], source, options);
         print_values({r.total, r.hydrostatic, r.wet, r.gradient, r.wet_mapping, r.gradient_north,
                       r.gradient_east});
     } else {
@@ -120,6 +134,7 @@ bool delay_family(const std::string& name, const std::vector<double>& in,
 
 int main() {
     slantfac::delay_source source;
+    slantfac::slant_delay_options options;
     std::string line;
     std::size_t line_number = 0;
     while (std::getline(std::cin, line)) {
@@ -130,6 +145,17 @@ int main() {
         if (name == "source") {
             source = source_of(fields);
             std::printf("source\n");
+            continue;
+        }
+        if (name == "options") {
+            int mapping = 0;
+            int datum = 0;
+            std::string c;
+            fields >> mapping >> datum >> c;
+            options.mapping = static_cast<slantfac::mapping_choice>(mapping);
+            options.datum = static_cast<slantfac::height_datum>(datum);
+            options.gradient_c = from_bits(std::stoull(c, nullptr, 16));
+            std::printf("options\n");
             continue;
         }
         const core_function* function = nullptr;
@@ -143,7 +169,7 @@ int main() {
         while (fields >> field) {
             in.push_back(from_bits(std::stoull(field, nullptr, 16)));
         }
-        if (function == nullptr && delay_family(name, in, source)) {
+        if (function == nullptr && delay_family(name, in, source, options)) {
             continue;
         }
         if (function == nullptr || in.size() != function->inputs) {

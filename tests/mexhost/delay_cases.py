@@ -9,6 +9,10 @@ modules (slantfac_gpt3, ... of this host) must also
 - give the bits of the C++ core's single-point functions (core_values) on
   random points in one batch call each, GPT3 time-varying and static, the
   slant delay from GPT3 and from the sample VMF3 5x5 grid passed by value;
+  with the options, GPT3 at orthometric heights giving the bits of GPT3 at
+  H + N and slant delays the core's with the same mapping, datum and C;
+- refuse an unknown option, a value not allowed and a name without value
+  with FUNCTION:option, naming the option and what it allows;
 - refuse a truncated grid and a data set of two grids with
   slantfac_vienna:file, naming the argument, the file and the line, and
   return nothing; an epoch outside the data set with slantfac_delay:span;
@@ -61,7 +65,7 @@ def core_values(program, lines, grid):
     if len(replies) != len(lines):
         raise RuntimeError(f"core_values gave {len(replies)} lines for {len(lines)}: {result.stderr}")
     return [[bits(struct.unpack(">d", bytes.fromhex(h))[0]) for h in reply.split()]
-            for reply, line in zip(replies, lines) if not line.startswith("source")]
+            for reply, line in zip(replies, lines) if not line.startswith(("source", "options"))]
 
 
 def hex_line(name, values):
@@ -127,6 +131,23 @@ def main(host, core_program, table, data_dir, grid, gpt3, zhd, zwd, vienna, dela
          ["source " + " ".join(os.path.join(data_dir, f) for f in grid_files[:1]) + " -o "
           + os.path.join(data_dir, grid_files[1])]
          + [hex_line("delay", [58447.0, *azel[k], *grid_pos[k]]) for k in range(n)]),
+        # Options: names and values in any case; orthometric heights are
+        # H + N; a chosen mapping and C as the core's.
+        ("slantfac_gpt3", 13, [arg(t), positions, arg([1.0]), text_arg("datum"), text_arg("ORTHOMETRIC")],
+         [hex_line("gpt3_orthometric", [t[k], *pos[k], 1.0]) for k in range(n)]),
+        ("slantfac_gpt3", 13, [arg(t), positions, text_arg("Datum"), text_arg("orthometric")],
+         [hex_line("gpt3_orthometric", [t[k], *pos[k], 0.0]) for k in range(n)]),
+        ("slantfac_delay", 7, [arg(t), arg(column(azel), n, 2), positions, text_arg("Datum"),
+                               text_arg("orthometric"), text_arg("Mapping"), text_arg("gmf"),
+                               text_arg("GradientC"), arg([0.0031])],
+         ["source gpt3", hex_line("options 5 1", [0.0031])]
+         + [hex_line("delay", [t[k], *azel[k], *pos[k]]) for k in range(n)]),
+        ("slantfac_delay", 7, [arg([58447.0]), arg(column(azel), n, 2), arg(column(grid_pos), n, 3),
+                               arg(source, len(source), 1), text_arg("MAPPING"), text_arg("Vmf1_ht"),
+                               text_arg("datum"), text_arg("orthometric")],
+         ["source " + " ".join(os.path.join(data_dir, f) for f in grid_files[:1]) + " -o "
+          + os.path.join(data_dir, grid_files[1]), hex_line("options 3 1", [0.0032])]
+         + [hex_line("delay", [58447.0, *azel[k], *grid_pos[k]]) for k in range(n)]),
     ]
     for function, count, arguments, lines in checks:
         want = core_values(core_program, lines, grid)
@@ -172,6 +193,28 @@ def main(host, core_program, table, data_dir, grid, gpt3, zhd, zwd, vienna, dela
         print(f"{what}: {status} {got_id} {message}")
         if status != "error" or got_id != identifier or not message.startswith(start):
             faults.append(f"{what}: expected {identifier} with '{start}...', got {status} {got_id} {message}")
+
+    # Refused options: FUNCTION:option naming the option and what it allows.
+    site = [arg([58447.0]), arg([0.0, 0.3], 1, 2), arg([40.0, 10.0, 0.0])]
+    for module, function, arguments, words in [
+            (delay, "slantfac_delay", site + [text_arg("Datums"), text_arg("orthometric")],
+             ["'Datums'", "'Datum', 'Mapping', 'GradientC'"]),
+            (delay, "slantfac_delay", site + [text_arg("Mapping"), text_arg("vmf2")],
+             ["Mapping", "'vmf2'", "'automatic', 'vmf3_ht', 'vmf3', 'vmf1_ht', 'vmf1', 'gmf', 'niell'"]),
+            (delay, "slantfac_delay", site + [text_arg("GradientC"), text_arg("0.0031")],
+             ["GradientC", "real double scalar", "char"]),
+            (delay, "slantfac_delay", site + [text_arg("Mapping"), text_arg("gmf"), text_arg("Datum")],
+             ["Datum", "no value"]),
+            (gpt3, "slantfac_gpt3", [arg([58447.0]), arg([40.0, 10.0, 0.0]), text_arg("Datum"),
+                                     text_arg("geoid")], ["Datum", "'ellipsoidal', 'orthometric'", "'geoid'"]),
+            (gpt3, "slantfac_gpt3", [arg([58447.0]), arg([40.0, 10.0, 0.0]), text_arg("Mapping"),
+                                     text_arg("gmf")], ["'Mapping'", "'Datum'"])]:
+        status, _, got_id, message, left = run_host(host, module, [(1, arguments)], environment=NO_GRID)[0]
+        print(f"option refused: {status} {got_id} {message}")
+        if status != "error" or got_id != function + ":option" or any(w not in message for w in words) \
+                or left.get(0) is not None:
+            faults.append(f"expected {function}:option naming {words} and no output, got "
+                          f"{status} {got_id} {message} {left}")
 
     # The grid beside the module; a module without it.
     call = (13, [arg([56141.0]), arg([48.2, 16.37, 156.0])])

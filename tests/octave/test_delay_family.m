@@ -2,7 +2,10 @@
 % (table_file) within its tolerance, the C++ core's bits (the program
 % core_values, reading the grid grid_file) on random points in one batch
 % call each, refused files with the argument, the file and the line and
-% nothing assigned, the errors of slantfac_delay, and the GPT3 grid found
+% nothing assigned, the errors of slantfac_delay, the name-value options
+% (orthometric heights as H + N, a chosen mapping and C as the core's,
+% names and values in any case, refusals under FUNCTION:option), and the
+% GPT3 grid found
 % in data/ beside the modules with SLANTFAC_GPT3_GRID naming no file. The
 % caller sets table_file, data_dir (tests/data/troposphere), grid_file and
 % core_values.
@@ -47,7 +50,7 @@ function out = core_results (program, grid, lines, count)
   delete (file);
   assert (status == 0, "core_values failed: %s", text);
   replies = strsplit (strtrim (text), "\n");
-  replies = replies(! strcmp (replies, "source"));
+  replies = replies(! strcmp (replies, "source") & ! strcmp (replies, "options"));
   out = reshape (hex2num (strsplit (strjoin (replies, " "))), count, [])';
 end
 
@@ -107,6 +110,13 @@ unwind_protect
     "slantfac_delay", 7,  {58447, azel, grid_pos, source}, ...
         [{sprintf("source %s/%s -o %s/%s", data_dir, grid_files{1}, data_dir, grid_files{2})}; ...
          rows_of("delay", [repmat(58447, n, 1), azel, grid_pos])]
+    "slantfac_gpt3",  13, {t, pos, 1, "datum", "ORTHOMETRIC"}, rows_of("gpt3_orthometric", [t, pos, ones(n, 1)])
+    "slantfac_gpt3",  13, {t, pos, "Datum", "orthometric"}, rows_of("gpt3_orthometric", [t, pos, zeros(n, 1)])
+    "slantfac_delay", 7,  {t, azel, pos, "Datum", "orthometric", "Mapping", "gmf", "GradientC", 0.0031}, ...
+        [{"source gpt3"; hex_line("options 5 1", 0.0031)}; rows_of("delay", [t, azel, pos])]
+    "slantfac_delay", 7,  {58447, azel, grid_pos, source, "MAPPING", "Vmf1_ht", "datum", "orthometric"}, ...
+        [{sprintf("source %s/%s -o %s/%s", data_dir, grid_files{1}, data_dir, grid_files{2}); ...
+          hex_line("options 3 1", 0.0032)}; rows_of("delay", [repmat(58447, n, 1), azel, grid_pos])]
   };
   for f = 1:rows (checks)
     [name, count, args, lines] = checks{f, :};
@@ -161,6 +171,32 @@ unwind_protect
     catch err
       assert (strcmp (err.identifier, identifier) && ! isempty (strfind (err.message, start)),
               "expected %s with '%s', got %s: %s", identifier, start, err.identifier, err.message);
+    end
+  end
+
+  % Refused options: FUNCTION:option naming the option and what it allows.
+  site = {58447, [0, 0.3], [40, 10, 0]};
+  refused = {
+    "slantfac_delay", [site, {"Datums", "orthometric"}], {"'Datums'", "'Datum', 'Mapping', 'GradientC'"}
+    "slantfac_delay", [site, {"Mapping", "vmf2"}], ...
+        {"Mapping", "'vmf2'", "'automatic', 'vmf3_ht', 'vmf3', 'vmf1_ht', 'vmf1', 'gmf', 'niell'"}
+    "slantfac_delay", [site, {"GradientC", "0.0031"}], {"GradientC", "real double scalar", "char"}
+    "slantfac_delay", [site, {"Mapping", "gmf", "Datum"}], {"Datum", "no value"}
+    "slantfac_gpt3", {58447, [40, 10, 0], "Datum", "geoid"}, {"Datum", "'ellipsoidal', 'orthometric'", "'geoid'"}
+    "slantfac_gpt3", {58447, [40, 10, 0], "Mapping", "gmf"}, {"'Mapping'", "'Datum'"}
+  };
+  for r = 1:rows (refused)
+    [name, args, words] = refused{r, :};
+    try
+      feval (name, args{:});
+      error ("%s accepted %s", name, strjoin (cellfun (@num2str, args, "UniformOutput", false), " "));
+    catch err
+      assert (strcmp (err.identifier, [name ":option"]), "expected %s:option, got %s: %s", name,
+              err.identifier, err.message);
+      for w = words
+        assert (! isempty (strfind (err.message, w{1})), "%s:option: the message lacks '%s': %s",
+                name, w{1}, err.message);
+      end
     end
   end
 unwind_protect_cleanup

@@ -1,0 +1,176 @@
+// Trailing name-value options of the MEX functions, as MATLAB's own
+// functions take them: f(..., 'Datum', 'orthometric', 'Mapping', 'gmf').
+// Option names and the values of a choice are matched without regard to
+// case; a later pair overrides an earlier one of the same name.
+//
+// The options begin at the first char argument at or after the function's
+// required inputs; the inputs before it are the positional ones, checked
+// by batch_arguments.hpp. A bad option fails with FUNCTION:option, whose
+// message names the option and lists what it allows:
+//   an unknown name       the names the function takes;
+//   a name without value  the name;
+//   a value not allowed   the values of the choice, or "a real double
+//                         scalar" for a number.
+//
+// Header-only, with no object with a destructor alive while a check can
+// fail (mexErrMsgIdAndTxt does not return).
+#ifndef SLANTFAC_GATEWAY_NAME_VALUE_OPTIONS_HPP
+#define SLANTFAC_GATEWAY_NAME_VALUE_OPTIONS_HPP
+
+#include <cctype>
+#include <cstddef>
+#include <cstdio>
+
+#include "mex.h"
+
+namespace slantfac::gateway {
+
+/// One option: its name as the help spells it, and either the names of
+/// its choices (value_count of them, the first the default) or none for
+/// a real scalar value.
+struct option_rule {
+    const char* name;
+    const char* const* values = nullptr;
+    int value_count = 0;
+};
+
+/// The options of a call as read: for each rule, whether it was given,
+/// the index of its choice and, for a scalar, its value.
+struct option_values {
+    static constexpr int MOST = 4;
+    bool given[MOST] = {};
+    int choice[MOST] = {};
+    double scalar[MOST] = {};
+};
+
+/// The choices shared by the functions, written once, in the C++ core's
+/// order (height_datum, mapping_choice).
+inline constexpr const char* DATUM_VALUES[] = {"ellipsoidal", "orthometric"};
+inline constexpr const char* MAPPING_VALUES[] = {"automatic", "vmf3_ht", "vmf3", "vmf1_ht",
+                                                 "vmf1",      "gmf",     "niell"};
+inline constexpr option_rule DATUM_OPTION{"Datum", DATUM_VALUES, 2};
+inline constexpr option_rule MAPPING_OPTION{"Mapping", MAPPING_VALUES, 7};
+
+namespace detail {
+
+inline bool same_words(const char* a, const char* b) {
+    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+        if (std::tolower(static_cast<unsigned char>(*a)) !=
+            std::tolower(static_cast<unsigned char>(*b))) {
+            return false;
+        }
+    }
+    return *a == *b;
+}
+
+// A char row's text into `text` (truncated to its size; "" for another
+// array): options and their values are short words.
+inline void text_of(const mxArray* a, char* text, std::size_t size) {
+    text[0] = '\0';
+    if (mxIsChar(a) && mxGetM(a) == 1) {
+        mxGetString(a, text, static_cast<mwSize>(size));
+    }
+}
+
+inline void option_error(const char* function, const char* format, const char* a, const char* b) {
+    char identifier[96];
+    char message[400];
+    std::snprintf(identifier, sizeof identifier, "%s:option", function);
+    std::snprintf(message, sizeof message, format, a, b);
+    mexErrMsgIdAndTxt(identifier, "%s", message);
+}
+
+inline void list_words(const char* const* words, int count, const char* quote, char* text,
+                       std::size_t size) {
+    std::size_t used = 0;
+    text[0] = '\0';
+    for (int k = 0; k < count && used < size; ++k) {
+        const int n = std::snprintf(text + used, size - used, "%s%s%s%s", k > 0 ? ", " : "", quote,
+                                    words[k], quote);
+        used += n > 0 ? static_cast<std::size_t>(n) : 0;
+    }
+}
+
+}  // namespace detail
+
+/// The number of positional inputs of a call: the index of the first char
+/// argument at or after `required`, or nrhs when there is none.
+inline int positional_count(int nrhs, const mxArray* prhs[], int required) {
+    for (int k = required; k < nrhs; ++k) {
+        if (mxIsChar(prhs[k])) {
+            return k;
+        }
+    }
+    return nrhs;
+}
+
+/// Reads the name-value pairs prhs[first..nrhs-1] against the rules (see
+/// the notes at the top); on success returns them, else raises
+/// FUNCTION:option and does not return.
+inline option_values read_options(const char* function, const option_rule* rules, int rule_count,
+                                  int first, int nrhs, const mxArray* prhs[]) {
+    option_values read;
+    char name[64];
+    char value[64];
+    char allowed[256];
+    for (int k = first; k < nrhs; k += 2) {
+        detail::text_of(prhs[k], name, sizeof name);
+        int rule = -1;
+        for (int r = 0; r < rule_count; ++r) {
+            if (name[0] != '\0' && detail::same_words(name, rules[r].name)) {
+                rule = r;
+            }
+        }
+        if (rule < 0) {
+            const char* names[option_values::MOST];
+            for (int r = 0; r < rule_count; ++r) {
+                names[r] = rules[r].name;
+            }
+            detail::list_words(names, rule_count, "'", allowed, sizeof allowed);
+            detail::option_error(function, "options must be name-value pairs with the names %s; "
+                                 "'%s' is none of them.", allowed, name);
+            return read;
+        }
+        const option_rule& r = rules[rule];
+        if (k + 1 >= nrhs) {
+            detail::option_error(function, "%s%s: the option has no value after it.", r.name, "");
+            return read;
+        }
+        const mxArray* a = prhs[k + 1];
+        if (r.values == nullptr) {
+            if (!mxIsDouble(a) || mxIsComplex(a) || mxIsSparse(a) || mxGetNumberOfElements(a) != 1) {
+                std::snprintf(value, sizeof value, "a %llux%llu %s array",
+                              static_cast<unsigned long long>(mxGetM(a)),
+                              static_cast<unsigned long long>(mxGetN(a)),
+                              mxIsChar(a) ? "char" : mxIsDouble(a) ? "double" : "non-double");
+                detail::option_error(function, "%s must be a real double scalar; it is %s.",
+                                     r.name, value);
+                return read;
+            }
+            read.scalar[rule] = mxGetPr(a)[0];
+        } else {
+            detail::text_of(a, value, sizeof value);
+            int choice = -1;
+            for (int c = 0; c < r.value_count; ++c) {
+                if (value[0] != '\0' && detail::same_words(value, r.values[c])) {
+                    choice = c;
+                }
+            }
+            if (choice < 0) {
+                detail::list_words(r.values, r.value_count, "'", allowed, sizeof allowed);
+                char message[400];
+                std::snprintf(message, sizeof message, "%s must be one of %s; it is '%s'.", r.name,
+                              allowed, mxIsChar(a) ? value : "not text");
+                detail::option_error(function, "%s%s", message, "");
+                return read;
+            }
+            read.choice[rule] = choice;
+        }
+        read.given[rule] = true;
+    }
+    return read;
+}
+
+}  // namespace slantfac::gateway
+
+#endif  // SLANTFAC_GATEWAY_NAME_VALUE_OPTIONS_HPP
