@@ -127,8 +127,12 @@ inline option_values read_options(const char* function, const option_rule* rules
                 names[r] = rules[r].name;
             }
             detail::list_words(names, rule_count, "'", allowed, sizeof allowed);
-            detail::option_error(function, "options must be name-value pairs with the names %s; "
-                                 "'%s' is none of them.", allowed, name);
+            if (!mxIsChar(prhs[k])) {
+                detail::option_error(function, "options: a name must be one of %s; a %s is not text.",
+                                     allowed, mxIsDouble(prhs[k]) ? "double array" : "non-char array");
+            }
+            detail::option_error(function, "options: a name must be one of %s; it is '%s'.", allowed,
+                                 name);
             return read;
         }
         const option_rule& r = rules[rule];

@@ -18,6 +18,20 @@
 %   without height correction. A site-wise data set must hold one station,
 %   whose records serve every point.
 %
+%   SLANTFAC_DELAY(..., NAME, VALUE, ...) takes options as name-value
+%   pairs after the inputs (names and text values in any case):
+%     'Datum'      'ellipsoidal' (the default) or 'orthometric': the datum
+%                  of the heights in POS. Orthometric heights H are taken
+%                  to H + N with GPT3's geoid undulation N (the grid found
+%                  beside this function, for a Vienna SOURCE too).
+%     'Mapping'    the mapping function: 'automatic' (the default, the
+%                  source's own, as above), 'vmf3_ht', 'vmf3', 'vmf1_ht',
+%                  'vmf1', 'gmf' or 'niell' ('_ht': with the height
+%                  correction; GMF and Niell do not read the a coefficients).
+%     'GradientC'  the constant C of the gradient mapping function, a
+%                  double scalar: 0.0032 (the default, Chen and Herring's),
+%                  or 0.0031 as the IERS Conventions' APG routine uses.
+%
 %   [TOTAL, HYDRO, WET, GRAD, MW, MGN, MGE] = SLANTFAC_DELAY(...) also
 %   returns the partials an estimator needs: MW = m_w (with respect to the
 %   zenith wet delay), MGN = m_g cos a and MGE = m_g sin a (with respect to
@@ -38,10 +52,11 @@
 %   Outputs: N x 1 double columns (0x1 for N = 0), metres (MW, MGN, MGE
 %   dimensionless).
 %
-%   Heights: every height is ellipsoidal, as GPT3, the lifting of the grid
-%   delays (Kouba 2008) and the height correction expect. A height above
-%   mean sea level H is H + UNDU above the ellipsoid (UNDU from
-%   SLANTFAC_GPT3). Mixing the two costs about 0.3 mm of zenith hydrostatic
+%   Heights: every height is ellipsoidal unless 'Datum' says
+%   'orthometric', as GPT3, the lifting of the grid delays (Kouba 2008) and
+%   the height correction expect. A height above mean sea level H is
+%   H + UNDU above the ellipsoid (UNDU from SLANTFAC_GPT3), which
+%   'Datum', 'orthometric' adds. Mixing the two costs about 0.3 mm of zenith hydrostatic
 %   delay per metre of undulation, 6 to 9 mm where N is 20 to 30 m, times
 %   the mapping function in the slant delay. Negative heights (below the
 %   ellipsoid) are computed like any other.
@@ -59,7 +74,9 @@
 %   :sourceShape and :rows for the arguments; :grid when no GPT3 grid can
 %   be read, :source for a SOURCE that is not a data set, :station for a
 %   site-wise data set of several stations, and :span for an epoch outside
-%   the data set's files (nothing is extrapolated).
+%   the data set's files (nothing is extrapolated), and :option for an
+%   unknown option, one without a value or a value it does not allow (the
+%   message lists what it allows).
 %
 %   The example: Vienna (48.2 N, 16.37 E, 156 m), 7 degrees elevation, from
 %   GPT3.

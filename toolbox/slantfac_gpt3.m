@@ -7,6 +7,11 @@
 %   SLANTFAC_GPT3(T, POS, STATIC) with STATIC = 1 returns the mean values
 %   (no annual or semi-annual terms; T is then not read); 0 is the default.
 %
+%   SLANTFAC_GPT3(T, POS, 'Datum', DATUM) and SLANTFAC_GPT3(T, POS, STATIC,
+%   'Datum', DATUM) say the datum of the heights in POS: 'ellipsoidal' (the
+%   default) or 'orthometric', heights H above mean sea level taken to
+%   H + UNDU (names and values in any case).
+%
 %   Inputs, each a full, real double array:
 %     T       N epochs as Modified Julian Dates, in days, as a vector.
 %     POS     Nx3 array of [latitude longitude height] rows: ellipsoidal
@@ -30,9 +35,10 @@
 %     GN_H, GE_H, GN_W, GE_W  hydrostatic and wet north and east
 %             gradients, m
 %
-%   Heights: the datum is the ellipsoid. A height above mean sea level H is
-%   H + UNDU above the ellipsoid: take UNDU from a first call (it has no
-%   seasonal term) and add it. Taking H for the ellipsoidal height moves
+%   Heights: the datum is the ellipsoid unless 'Datum' says 'orthometric'.
+%   A height above mean sea level H is H + UNDU above the ellipsoid, UNDU
+%   the grid's undulation there (it has no seasonal term), which 'Datum',
+%   'orthometric' adds. Taking H for the ellipsoidal height moves
 %   the site by N (20 to 50 m in much of Europe and North America), which
 %   costs about 0.3 mm of zenith hydrostatic delay per metre, 5 to 9 mm at
 %   a typical site. Negative heights are computed like any other.
@@ -52,9 +58,10 @@
 %   Threads: SLANTFAC_NUM_THREADS, read at each call, sets the most threads
 %   (see SLANTFAC_BATCH); kept threads and the grid are freed at clear mex.
 %   Errors have the identifiers slantfac_gpt3:nargin, :nargout, :notDouble,
-%   :sparse, :complex, :tShape, :posColumns, :staticShape, :rows and :grid
+%   :sparse, :complex, :tShape, :posColumns, :staticShape, :rows, :grid
 %   (no grid found, or a grid refused: the message names the file and the
-%   line).
+%   line) and :option (an unknown option, or a value 'Datum' does not
+%   allow: the message lists what it allows).
 %
 %   The example is Orekit's first GPT3 case (TU Wien's gpt3_5.m): Vienna,
 %   MJD 56141, 156 m.

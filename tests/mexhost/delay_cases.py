@@ -205,6 +205,8 @@ def main(host, core_program, table, data_dir, grid, gpt3, zhd, zwd, vienna, dela
              ["GradientC", "real double scalar", "char"]),
             (delay, "slantfac_delay", site + [text_arg("Mapping"), text_arg("gmf"), text_arg("Datum")],
              ["Datum", "no value"]),
+            (delay, "slantfac_delay", site + [text_arg("Mapping"), text_arg("gmf"), arg([5.0])],
+             ["'Datum', 'Mapping', 'GradientC'", "not text"]),
             (gpt3, "slantfac_gpt3", [arg([58447.0]), arg([40.0, 10.0, 0.0]), text_arg("Datum"),
                                      text_arg("geoid")], ["Datum", "'ellipsoidal', 'orthometric'", "'geoid'"]),
             (gpt3, "slantfac_gpt3", [arg([58447.0]), arg([40.0, 10.0, 0.0]), text_arg("Mapping"),

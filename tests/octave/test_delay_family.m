@@ -182,6 +182,7 @@ unwind_protect
         {"Mapping", "'vmf2'", "'automatic', 'vmf3_ht', 'vmf3', 'vmf1_ht', 'vmf1', 'gmf', 'niell'"}
     "slantfac_delay", [site, {"GradientC", "0.0031"}], {"GradientC", "real double scalar", "char"}
     "slantfac_delay", [site, {"Mapping", "gmf", "Datum"}], {"Datum", "no value"}
+    "slantfac_delay", [site, {"Mapping", "gmf", 5}], {"'Datum', 'Mapping', 'GradientC'", "not text"}
     "slantfac_gpt3", {58447, [40, 10, 0], "Datum", "geoid"}, {"Datum", "'ellipsoidal', 'orthometric'", "'geoid'"}
     "slantfac_gpt3", {58447, [40, 10, 0], "Mapping", "gmf"}, {"'Mapping'", "'Datum'"}
   };
