@@ -68,16 +68,56 @@ inline double day_count_value(std::int64_t day) {
     return static_cast<double>(static_cast<std::int32_t>(day));
 }
 
-// The day of year as GPT3 and VMF3 use it: the calendar day of year of the
-// day that contains the epoch plus the fraction of that day (1.0 for
-// 1 January 0 h), with no phase shift. NaN for a NaN, infinite or
-// out-of-range epoch.
+// The Gregorian calendar repeats every 400 years, which are 146097 days; so
+// the day of year of a day number depends on it modulo 146097 alone, and
+// fmod gives that remainder exactly for every finite double.
+inline constexpr double GREGORIAN_CYCLE_DAYS = 146097.0;
+// MJD 0 (17 November 1858) counted from 1 March of the year 0 (= 2000 modulo
+// 400), the start of a 400-year cycle in which the leap day closes each
+// March-based year.
+inline constexpr std::int32_t MJD_ZERO_FROM_CYCLE_START = 678881;
+
+// The calendar day of the year (1 to 366) of the whole day number `day`
+// (MJD, a whole number; NaN and infinities excluded), for every finite
+// double, in whole-number arithmetic on the day's place in its 400-year
+// cycle.
+inline int day_of_year_in_cycle(double day) {
+    const auto remainder = static_cast<std::int32_t>(std::fmod(day, GREGORIAN_CYCLE_DAYS));
+    std::int32_t in_cycle = (remainder + MJD_ZERO_FROM_CYCLE_START) % 146097;
+    if (in_cycle < 0) {
+        in_cycle += 146097;
+    }
+    // March-based years of the cycle: 365 days, one more every fourth, none
+    // at the end of a century but the fourth.
+    const std::int32_t year =
+        (in_cycle - in_cycle / 1460 + in_cycle / 36524 - in_cycle / 146096) / 365;
+    const std::int32_t from_march = in_cycle - (365 * year + year / 4 - year / 100);
+    // 1 March to 31 December are days 60 to 365 of a common year, 61 to 366
+    // of a leap year (the March-based year starts in the calendar year
+    // `year`); January and February close the March-based year.
+    constexpr std::int32_t MARCH_TO_DECEMBER_DAYS = 306;
+    constexpr std::int32_t JANUARY_FEBRUARY_DAYS = 59;
+    if (from_march >= MARCH_TO_DECEMBER_DAYS) {
+        return from_march - MARCH_TO_DECEMBER_DAYS + 1;
+    }
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    return from_march + JANUARY_FEBRUARY_DAYS + 1 + (leap ? 1 : 0);
+}
+
+// The day of year as VMF3 and GPT3 use it (Landskron and Boehm 2018, TU
+// Wien's vmf3.m and gpt3_5_fast.m of 2016 to 2018): the calendar day of
+// year of floor(mjd) plus the fraction mjd - floor(mjd), which is exact, so
+// that the one rounding is that of the sum. 1 January 0 h is 1.0, 25
+// November 2018 0 h (MJD 58447) is 329.0, 31 December 12 h is 365.5 (366.5
+// in a leap year); no 28-day shift, no continuous day count. A NaN or
+// infinite mjd gives NaN.
 inline double calendar_day_of_year(double mjd) {
     const double day = std::floor(mjd);
-    if (!(std::fabs(day) <= LARGEST_DAY_COUNT)) {
-        return std::nan("");
+    const double fraction = mjd - day;
+    if (!(fraction == fraction)) {
+        return fraction;
     }
-    return static_cast<double>(day_of_year_of(day_count_of(day))) + (mjd - day);
+    return static_cast<double>(day_of_year_in_cycle(day)) + fraction;
 }
 
 static_assert(mjd_of_date(1858, 11, 17) == 0, "the MJD origin");
