@@ -173,16 +173,12 @@ inline const gpt3_grid* module_gpt3_grid(const char* function, call_error& error
 }
 
 /// The ellipsoidal heights of N points given their orthometric heights:
-/// H + N, as gpt3_ellipsoidal_height gives them (the grid's undulation).
+/// H + N, as gpt3_ellipsoidal_heights gives them (the grid's undulation).
 inline std::vector<double> ellipsoidal_heights(const gpt3_grid& grid, std::size_t count,
                                                input_series latitude, input_series longitude,
                                                input_series height) {
     std::vector<double> heights(count);
-    for (std::size_t k = 0; k < count; ++k) {
-        heights[k] = gpt3_ellipsoidal_height(grid, latitude.data[k * latitude.stride],
-                                             longitude.data[k * longitude.stride],
-                                             height.data[k * height.stride]);
-    }
+    gpt3_ellipsoidal_heights(grid, count, latitude, longitude, height, heights.data());
     return heights;
 }
 

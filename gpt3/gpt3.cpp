@@ -209,4 +209,22 @@ bool gpt3(const gpt3_grid& grid, std::size_t count, input_series mjd, input_seri
     });
 }
 
+bool gpt3_ellipsoidal_heights(const gpt3_grid& grid, std::size_t count, input_series latitude,
+                              input_series longitude, input_series orthometric_height,
+                              double* heights_out, const batch_options& options) {
+    // The undulation is static and refers to no height: the batch at epoch
+    // 0 and height 0, as gpt3_ellipsoidal_height asks the single point.
+    static const double zero = 0.0;
+    gpt3_outputs undulations;
+    undulations.undulation = heights_out;
+    if (!gpt3(grid, count, repeated(zero), latitude, longitude, repeated(zero), true, undulations,
+              options)) {
+        return false;
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        heights_out[k] = orthometric_height.data[k * orthometric_height.stride] + heights_out[k];
+    }
+    return true;
+}
+
 }  // namespace slantfac

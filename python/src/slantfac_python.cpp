@@ -449,22 +449,16 @@ const slantfac::gpt3_grid& grid_argument(const py::object& grid) {
 }
 
 // Ellipsoidal heights from orthometric ones, as gpt3_ellipsoidal_height
-// gives them: H + N, N GPT3's static undulation at the place (height 0).
+// gives them: H + N, N GPT3's static undulation at the place.
 std::vector<double> ellipsoidal_heights(const slantfac::gpt3_grid& grid, std::size_t count,
                                         slantfac::input_series latitude,
                                         slantfac::input_series longitude,
                                         slantfac::input_series height, unsigned threads) {
     std::vector<double> heights(count);
-    static const double zero = 0.0;
-    slantfac::gpt3_outputs out;
-    out.undulation = heights.data();
     run_batch(threads, [&](const slantfac::batch_options& options) {
-        return slantfac::gpt3(grid, count, slantfac::repeated(zero), latitude, longitude,
-                              slantfac::repeated(zero), true, out, options);
+        return slantfac::gpt3_ellipsoidal_heights(grid, count, latitude, longitude, height,
+                                                  heights.data(), options);
     });
-    for (std::size_t k = 0; k < count; ++k) {
-        heights[k] = height.data[k * height.stride] + heights[k];
-    }
     return heights;
 }
 

@@ -190,6 +190,14 @@ bool gpt3(const gpt3_grid& grid, std::size_t count, input_series mjd, input_seri
           input_series longitude, input_series height, bool is_static,
           const gpt3_outputs& out, const batch_options& options = {});
 
+/// gpt3_ellipsoidal_height for N points: heights_out[k] = orthometric
+/// height + N at point k, to the bit what gpt3_ellipsoidal_height gives
+/// (the undulations from the GPT3 batch, each site's computed once).
+/// Returns false when options.stop_requested stopped it, else true.
+bool gpt3_ellipsoidal_heights(const gpt3_grid& grid, std::size_t count, input_series latitude,
+                              input_series longitude, input_series orthometric_height,
+                              double* heights_out, const batch_options& options = {});
+
 }  // namespace slantfac
 
 #endif  // SLANTFAC_GPT3_HPP
