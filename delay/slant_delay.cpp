@@ -10,15 +10,21 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
 #include "batch/batch_runner.hpp"
 #include "gpt3/gpt3_internal.hpp"
-#include "gpt3/gpt3_range.hpp"
+#include "mapping/elementary.hpp"
+#include "mapping/gradient_internal.hpp"
+#include "mapping/site_cache.hpp"
+#include "mapping/vmf3_internal.hpp"
 #include "vienna/vienna_internal.hpp"
 
 namespace slantfac {
+
+using detail::bits_of;
 
 namespace {
 
@@ -42,12 +48,6 @@ zenith_parts from_gpt3(const gpt3_result& g, double latitude, double height) {
 zenith_parts from_vienna(const vienna_values& v, bool gradients) {
     return {v.ah, v.aw, v.zhd, v.zwd, gradients ? v.gn_h + v.gn_w : 0.0,
             gradients ? v.ge_h + v.ge_w : 0.0};
-}
-
-std::uint64_t bits_of(double v) {
-    std::uint64_t b;
-    std::memcpy(&b, &v, sizeof b);
-    return b;
 }
 
 // The grid that gives GPT3 values (and undulations) for a source.
@@ -177,23 +177,64 @@ mapping_choice resolved_mapping(const delay_source& source, mapping_choice choic
                                                            : mapping_choice::vmf3;
 }
 
+namespace {
+
+bool uses_vmf3(mapping_choice choice) {
+    return choice == mapping_choice::vmf3 || choice == mapping_choice::vmf3_ht;
+}
+
+// VMF3's two continued fractions at a site and epoch, its a coefficients
+// given.
+detail::fraction_pair vmf3_fractions_at(const detail::vmf3_site& site,
+                                        const detail::vmf3_season& season, double ah, double aw) {
+    return detail::vmf3_fractions(detail::vmf3_bc_at(site, season), ah, aw);
+}
+
+// VMF3's values at an elevation of sine s, with the height correction for
+// vmf3_ht.
+mapping_result vmf3_at_sine(mapping_choice choice, const detail::fraction_pair& fractions,
+                            double s, double height) {
+    return choice == mapping_choice::vmf3
+               ? detail::vmf3_values_at_sine<false>(fractions, s, height)
+               : detail::vmf3_values_at_sine<true>(fractions, s, height);
+}
+
+// The gradient partials m_g cos a and m_g sin a.
+struct gradient_partials {
+    double north, east;
+};
+
+gradient_partials gradient_partials_of(double sin_elevation, double cos_elevation,
+                                       double sin_azimuth, double cos_azimuth, double c) {
+    const double m = detail::gradient_terms_of(sin_elevation, cos_elevation, c, false).mapping;
+    return {m * cos_azimuth, m * sin_azimuth};
+}
+
+}  // namespace
+
+// The single point takes the steps of the batch, each once: the sine and
+// cosine of the elevation serve the mapping function and the gradient.
 slant_delay_result slant_delay(double mjd, double azimuth, double elevation, double latitude,
                                double longitude, double height, const delay_source& source,
                                const slant_delay_options& options) {
     const double h = ellipsoidal(source, options, latitude, longitude, height);
     const zenith_parts z = zenith_at(source, mjd, latitude, longitude, h);
-    const mapping_result m = mapping_at(resolved_mapping(source, options.mapping), mjd, elevation,
-                                        latitude, longitude, h, z.ah, z.aw);
-    const gradient_result g = gradient(azimuth, elevation, options.gradient_c);
+    const mapping_choice choice = resolved_mapping(source, options.mapping);
+    const detail::sine_and_cosine e = detail::sine_cosine(elevation);
+    const mapping_result m =
+        uses_vmf3(choice)
+            ? vmf3_at_sine(choice,
+                           vmf3_fractions_at(detail::vmf3_site_at(latitude, longitude),
+                                             detail::vmf3_season_at(mjd), z.ah, z.aw),
+                           e.sine, h)
+            : mapping_at(choice, mjd, elevation, latitude, longitude, h, z.ah, z.aw);
+    const detail::sine_and_cosine a = detail::sine_cosine(azimuth);
+    const gradient_partials g =
+        gradient_partials_of(e.sine, e.cosine, a.sine, a.cosine, options.gradient_c);
     return combined(z, m, g.north, g.east);
 }
 
 namespace {
-
-// Points a batch handles at once: the zenith parts, the mapping functions
-// and the gradient partials of a block, each from the batch form of its
-// model on the block.
-constexpr std::size_t BLOCK_POINTS = 8192;
 
 input_series offset(input_series s, std::size_t begin) {
     return {s.data + begin * s.stride, s.stride};
@@ -203,12 +244,60 @@ struct batch_inputs {
     input_series mjd, azimuth, elevation, latitude, longitude, height;
 };
 
-// The Vienna values of a site and epoch seen before.
-struct kept_vienna {
-    std::uint64_t latitude, longitude, height, time;
-    zenith_parts parts;
+// What one site and epoch give every point observed there.
+struct site_epoch {
+    double height;  // ellipsoidal, m
+    zenith_parts zenith;
+    detail::fraction_pair fractions;  // VMF3's, when the mapping function is VMF3
 };
-constexpr int KEPT_VIENNA = 8;
+
+// Points handled at once: their series stay in the cache between the steps.
+constexpr std::size_t BLOCK_POINTS = 1024;
+
+// The results in the order of slant_delay_outputs.
+constexpr double* slant_delay_outputs::*RESULT_SLOTS[] = {
+    &slant_delay_outputs::total,          &slant_delay_outputs::hydrostatic,
+    &slant_delay_outputs::wet,            &slant_delay_outputs::gradient,
+    &slant_delay_outputs::zenith_hydrostatic, &slant_delay_outputs::zenith_wet,
+    &slant_delay_outputs::hydrostatic_mapping, &slant_delay_outputs::wet_mapping,
+    &slant_delay_outputs::gradient_north, &slant_delay_outputs::gradient_east};
+constexpr int RESULTS = sizeof RESULT_SLOTS / sizeof RESULT_SLOTS[0];
+
+// The series of one block: what each point's site and epoch give, the
+// sines and cosines of its direction, its mapping functions and results.
+// Separate arrays, so that the arithmetic steps run over them lane by
+// lane (a vector lane rounds as the scalar operation does).
+struct block_series {
+    double height[BLOCK_POINTS];
+    double ah[BLOCK_POINTS], aw[BLOCK_POINTS];
+    double zhd[BLOCK_POINTS], zwd[BLOCK_POINTS];
+    double gn[BLOCK_POINTS], ge[BLOCK_POINTS];
+    double hydrostatic_numerator[BLOCK_POINTS], bh[BLOCK_POINTS], ch[BLOCK_POINTS];
+    double wet_numerator[BLOCK_POINTS], bw[BLOCK_POINTS], cw[BLOCK_POINTS];
+    double sin_elevation[BLOCK_POINTS], cos_elevation[BLOCK_POINTS];
+    double sin_azimuth[BLOCK_POINTS], cos_azimuth[BLOCK_POINTS];
+    double mh[BLOCK_POINTS], mw[BLOCK_POINTS];
+    double result[RESULTS][BLOCK_POINTS];
+};
+
+// Sites, and sites and epochs, a thread keeps: a handful observed together.
+constexpr int KEPT_SITES = 8;
+
+// What one thread keeps while it works through its points: what the last
+// few sites and epochs give (found by the bits of latitude, longitude,
+// height as given and epoch), VMF3's seasonal parameters of the last few
+// sites, and the seasonal factors of the last epoch.
+struct thread_state {
+    detail::recent_values<detail::site_epoch_key, site_epoch, KEPT_SITES> site_epochs;
+    detail::site_cache<detail::vmf3_site, KEPT_SITES> vmf3_sites;
+    std::uint64_t gpt3_season_time = 0;
+    bool has_gpt3_season = false;
+    detail::gpt3_season gpt3_season{};
+    std::uint64_t vmf3_season_time = 0;
+    bool has_vmf3_season = false;
+    detail::vmf3_season vmf3_season{};
+    block_series series;
+};
 
 class block_evaluator {
 public:
@@ -222,154 +311,174 @@ public:
                     : nullptr) {}
 
     void operator()(std::size_t begin, std::size_t end) const {
-        // One buffer for the block's intermediate series.
-        std::vector<double> buffer(11 * std::min(BLOCK_POINTS, end - begin));
-        const std::size_t stride = buffer.size() / 11;
-        double* const h = buffer.data();
-        double* const ah = h + stride;
-        double* const aw = ah + stride;
-        double* const zhd = aw + stride;
-        double* const zwd = zhd + stride;
-        double* const gn = zwd + stride;
-        double* const ge = gn + stride;
-        double* const mh = ge + stride;
-        double* const mw = mh + stride;
-        double* const north = mw + stride;
-        double* const east = north + stride;
-        kept_vienna kept[KEPT_VIENNA];
+        const std::unique_ptr<thread_state> state(new thread_state);
         for (std::size_t first = begin; first < end; first += BLOCK_POINTS) {
             const std::size_t n = std::min(BLOCK_POINTS, end - first);
-            heights(first, n, h);
-            zenith(first, n, h, ah, aw, zhd, zwd, gn, ge, kept);
-            mapping(first, n, h, ah, aw, mh, mw);
-            gradient_outputs g;
-            g.north = north;
-            g.east = east;
-            gradient(n, offset(in_.azimuth, first), offset(in_.elevation, first),
-                     options_.gradient_c, g);
-            for (std::size_t i = 0; i < n; ++i) {
-                const zenith_parts z{ah[i], aw[i], zhd[i], zwd[i], gn[i], ge[i]};
-                store(first + i, combined(z, {mh[i], mw[i]}, north[i], east[i]));
+            block_series& b = state->series;
+            site_epochs(first, n, *state);
+            directions(first, n, b);
+            if (uses_vmf3(mapping_)) {
+                mapping_ == mapping_choice::vmf3 ? vmf3_mapping<false>(n, b)
+                                                 : vmf3_mapping<true>(n, b);
+            } else {
+                other_mapping(first, n, b);
+            }
+            results(n, b);
+            for (int r = 0; r < RESULTS; ++r) {
+                double* const target = out_.*RESULT_SLOTS[r];
+                if (target != nullptr) {
+                    std::memcpy(target + first, b.result[r], n * sizeof(double));
+                }
             }
         }
     }
 
 private:
-    void heights(std::size_t first, std::size_t n, double* h) const {
-        for (std::size_t i = 0; i < n; ++i) {
-            const std::size_t k = first + i;
-            const double height = in_.height.data[k * in_.height.stride];
-            h[i] = options_.datum == height_datum::ellipsoidal
-                       ? height
-                       : gpt3_ellipsoidal_height(*grid_, in_.latitude.data[k * in_.latitude.stride],
-                                                 in_.longitude.data[k * in_.longitude.stride],
-                                                 height);
-        }
-    }
-
-    void zenith(std::size_t first, std::size_t n, const double* h, double* ah, double* aw,
-                double* zhd, double* zwd, double* gn, double* ge, kept_vienna* kept) const {
-        auto put = [&](std::size_t i, const zenith_parts& z) {
-            ah[i] = z.ah;
-            aw[i] = z.aw;
-            zhd[i] = z.zhd;
-            zwd[i] = z.zwd;
-            gn[i] = z.north;
-            ge[i] = z.east;
-        };
-        if (source_.source_kind() == delay_source::kind::gpt3) {
-            detail::gpt3_range<zenith_parts>(
-                *grid_->values(), offset(in_.mjd, first), offset(in_.latitude, first),
-                offset(in_.longitude, first), contiguous(h), source_.is_static(), 0, n,
-                from_gpt3, put);
-            return;
-        }
-        const bool gradients = source_.data().has_gradients();
-        const bool station = source_.source_kind() == delay_source::kind::vienna_station;
-        int used = 0;
-        int next = 0;
+    // Per point what its site and epoch give, each site-epoch computed once.
+    void site_epochs(std::size_t first, std::size_t n, thread_state& state) const {
+        block_series& b = state.series;
         for (std::size_t i = 0; i < n; ++i) {
             const std::size_t k = first + i;
             const double t = in_.mjd.data[k * in_.mjd.stride];
             const double lat = in_.latitude.data[k * in_.latitude.stride];
             const double lon = in_.longitude.data[k * in_.longitude.stride];
-            const kept_vienna key{station ? 0 : bits_of(lat), station ? 0 : bits_of(lon),
-                                  station ? 0 : bits_of(h[i]), bits_of(t), {}};
-            int found = -1;
-            for (int j = 0; j < used; ++j) {
-                if (kept[j].latitude == key.latitude && kept[j].longitude == key.longitude &&
-                    kept[j].height == key.height && kept[j].time == key.time) {
-                    found = j;
-                    break;
-                }
+            const double height = in_.height.data[k * in_.height.stride];
+            bool fresh = false;
+            site_epoch& entry = state.site_epochs.find(
+                {bits_of(lat), bits_of(lon), bits_of(height), bits_of(t)}, fresh);
+            if (fresh) {
+                entry = site_epoch_at(t, lat, lon, height, state);
             }
-            if (found < 0) {
-                if (used < KEPT_VIENNA) {
-                    found = used++;
-                } else {
-                    found = next;
-                    next = (next + 1) % KEPT_VIENNA;
-                }
-                kept[found] = key;
-                kept[found].parts =
-                    station ? from_vienna(vienna_at_station(source_.data(), source_.station_name(), t),
-                                          gradients)
-                            : from_vienna(detail::vienna_grid_at(*source_.data().values(), t, lat,
-                                                                 lon, h[i]),
-                                          gradients);
-            }
-            put(i, kept[found].parts);
+            b.height[i] = entry.height;
+            b.ah[i] = entry.zenith.ah;
+            b.aw[i] = entry.zenith.aw;
+            b.zhd[i] = entry.zenith.zhd;
+            b.zwd[i] = entry.zenith.zwd;
+            b.gn[i] = entry.zenith.north;
+            b.ge[i] = entry.zenith.east;
+            b.hydrostatic_numerator[i] = entry.fractions.hydrostatic.numerator;
+            b.bh[i] = entry.fractions.hydrostatic.b;
+            b.ch[i] = entry.fractions.hydrostatic.c;
+            b.wet_numerator[i] = entry.fractions.wet.numerator;
+            b.bw[i] = entry.fractions.wet.b;
+            b.cw[i] = entry.fractions.wet.c;
         }
     }
 
-    void mapping(std::size_t first, std::size_t n, const double* h, const double* ah,
-                 const double* aw, double* mh, double* mw) const {
+    site_epoch site_epoch_at(double t, double lat, double lon, double height,
+                             thread_state& state) const {
+        site_epoch r{};
+        r.height = options_.datum == height_datum::ellipsoidal
+                       ? height
+                       : gpt3_ellipsoidal_height(*grid_, lat, lon, height);
+        const std::uint64_t t_bits = bits_of(t);
+        switch (source_.source_kind()) {
+        case delay_source::kind::gpt3:
+            if (!state.has_gpt3_season || state.gpt3_season_time != t_bits) {
+                state.gpt3_season = detail::gpt3_season_at(t, source_.is_static());
+                state.gpt3_season_time = t_bits;
+                state.has_gpt3_season = true;
+            }
+            r.zenith = from_gpt3(
+                detail::gpt3_with_season(*grid_->values(), state.gpt3_season, lat, lon, r.height),
+                lat, r.height);
+            break;
+        case delay_source::kind::vienna_grid:
+            r.zenith = from_vienna(detail::vienna_grid_at(*source_.data().values(), t, lat, lon,
+                                                          r.height),
+                                   source_.data().has_gradients());
+            break;
+        case delay_source::kind::vienna_station:
+            r.zenith = from_vienna(vienna_at_station(source_.data(), source_.station_name(), t),
+                                   source_.data().has_gradients());
+            break;
+        }
+        if (uses_vmf3(mapping_)) {
+            bool fresh = false;
+            detail::vmf3_site& site = state.vmf3_sites.find(bits_of(lat), bits_of(lon), fresh);
+            if (fresh) {
+                site = detail::vmf3_site_at(lat, lon);
+            }
+            if (!state.has_vmf3_season || state.vmf3_season_time != t_bits) {
+                state.vmf3_season = detail::vmf3_season_at(t);
+                state.vmf3_season_time = t_bits;
+                state.has_vmf3_season = true;
+            }
+            r.fractions = vmf3_fractions_at(site, state.vmf3_season, r.zenith.ah, r.zenith.aw);
+        }
+        return r;
+    }
+
+    void directions(std::size_t first, std::size_t n, block_series& b) const {
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t k = first + i;
+            const detail::sine_and_cosine e =
+                detail::sine_cosine(in_.elevation.data[k * in_.elevation.stride]);
+            const detail::sine_and_cosine a =
+                detail::sine_cosine(in_.azimuth.data[k * in_.azimuth.stride]);
+            b.sin_elevation[i] = e.sine;
+            b.cos_elevation[i] = e.cosine;
+            b.sin_azimuth[i] = a.sine;
+            b.cos_azimuth[i] = a.cosine;
+        }
+    }
+
+    template <bool WithHeight>
+    static void vmf3_mapping(std::size_t n, block_series& b) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const detail::fraction_pair f{{b.hydrostatic_numerator[i], b.ah[i], b.bh[i], b.ch[i]},
+                                          {b.wet_numerator[i], b.aw[i], b.bw[i], b.cw[i]}};
+            const mapping_result m =
+                detail::vmf3_values_at_sine<WithHeight>(f, b.sin_elevation[i], b.height[i]);
+            b.mh[i] = m.hydrostatic;
+            b.mw[i] = m.wet;
+        }
+    }
+
+    // A mapping function other than VMF3 from its own batch on the block.
+    void other_mapping(std::size_t first, std::size_t n, block_series& b) const {
         mapping_outputs m;
-        m.hydrostatic = mh;
-        m.wet = mw;
+        m.hydrostatic = b.mh;
+        m.wet = b.mw;
         const input_series t = offset(in_.mjd, first);
         const input_series e = offset(in_.elevation, first);
         const input_series lat = offset(in_.latitude, first);
-        const input_series lon = offset(in_.longitude, first);
-        const input_series none{};
         switch (mapping_) {
-        case mapping_choice::vmf3:
-            vmf3(n, t, e, lat, lon, none, contiguous(ah), contiguous(aw), m);
-            return;
         case mapping_choice::vmf1_ht:
-            vmf1(n, t, e, lat, contiguous(h), contiguous(ah), contiguous(aw), m);
+            vmf1(n, t, e, lat, contiguous(b.height), contiguous(b.ah), contiguous(b.aw), m);
             return;
         case mapping_choice::vmf1:
-            vmf1(n, t, e, lat, none, contiguous(ah), contiguous(aw), m);
+            vmf1(n, t, e, lat, {}, contiguous(b.ah), contiguous(b.aw), m);
             return;
         case mapping_choice::gmf:
-            gmf(n, t, e, lat, lon, contiguous(h), m);
+            gmf(n, t, e, lat, offset(in_.longitude, first), contiguous(b.height), m);
             return;
-        case mapping_choice::niell:
-            niell(n, t, e, lat, contiguous(h), m);
-            return;
-        case mapping_choice::automatic:
-        case mapping_choice::vmf3_ht:
+        default:
             break;
         }
-        vmf3(n, t, e, lat, lon, contiguous(h), contiguous(ah), contiguous(aw), m);
+        niell(n, t, e, lat, contiguous(b.height), m);
     }
 
-    void store(std::size_t k, const slant_delay_result& r) const {
-        double* const slant_delay_outputs::*slots[] = {
-            &slant_delay_outputs::total,          &slant_delay_outputs::hydrostatic,
-            &slant_delay_outputs::wet,            &slant_delay_outputs::gradient,
-            &slant_delay_outputs::zenith_hydrostatic, &slant_delay_outputs::zenith_wet,
-            &slant_delay_outputs::hydrostatic_mapping, &slant_delay_outputs::wet_mapping,
-            &slant_delay_outputs::gradient_north, &slant_delay_outputs::gradient_east};
-        const double values[] = {r.total,      r.hydrostatic,         r.wet,
-                                 r.gradient,   r.zenith_hydrostatic,  r.zenith_wet,
-                                 r.hydrostatic_mapping, r.wet_mapping, r.gradient_north,
-                                 r.gradient_east};
-        for (std::size_t i = 0; i < sizeof values / sizeof values[0]; ++i) {
-            double* const target = out_.*slots[i];
-            if (target != nullptr) {
-                target[k] = values[i];
+    void results(std::size_t n, block_series& b) const {
+        const double c = options_.gradient_c;
+        for (std::size_t i = 0; i < n; ++i) {
+            const gradient_partials g = gradient_partials_of(
+                b.sin_elevation[i], b.cos_elevation[i], b.sin_azimuth[i], b.cos_azimuth[i], c);
+            const slant_delay_result r =
+                combined({b.ah[i], b.aw[i], b.zhd[i], b.zwd[i], b.gn[i], b.ge[i]},
+                         {b.mh[i], b.mw[i]}, g.north, g.east);
+            const double values[RESULTS] = {r.total,
+                                            r.hydrostatic,
+                                            r.wet,
+                                            r.gradient,
+                                            r.zenith_hydrostatic,
+                                            r.zenith_wet,
+                                            r.hydrostatic_mapping,
+                                            r.wet_mapping,
+                                            r.gradient_north,
+                                            r.gradient_east};
+            for (int j = 0; j < RESULTS; ++j) {
+                b.result[j][i] = values[j];
             }
         }
     }

@@ -6,7 +6,7 @@
 
 #include "batch/batch_runner.hpp"
 #include "gpt3/gpt3_internal.hpp"
-#include "gpt3/gpt3_range.hpp"
+#include "mapping/site_cache.hpp"
 #include "timeconv/day_count.hpp"
 
 namespace slantfac {
@@ -190,6 +190,37 @@ void write(const gpt3_outputs& out, std::size_t k, const gpt3_result& r) {
     }
 }
 
+// GPT3 for the points begin to end - 1, each site and epoch computed once
+// while it is among the last few seen (the satellites of an epoch share it).
+void gpt3_range(const gpt3_grid::data& grid, input_series mjd, input_series latitude,
+                input_series longitude, input_series height, bool is_static,
+                const gpt3_outputs& out, std::size_t begin, std::size_t end) {
+    detail::recent_values<detail::site_epoch_key, gpt3_result, 8> kept;
+    std::uint64_t season_time = 0;
+    bool has_season = false;
+    detail::gpt3_season season{};
+    for (std::size_t k = begin; k < end; ++k) {
+        const double t = mjd.data[k * mjd.stride];
+        const double lat = latitude.data[k * latitude.stride];
+        const double lon = longitude.data[k * longitude.stride];
+        const double h = height.data[k * height.stride];
+        // The static model does not depend on the epoch.
+        const std::uint64_t time_bits = is_static ? 0 : detail::bits_of(t);
+        bool fresh = false;
+        gpt3_result& value = kept.find(
+            {detail::bits_of(lat), detail::bits_of(lon), detail::bits_of(h), time_bits}, fresh);
+        if (fresh) {
+            if (!has_season || season_time != time_bits) {
+                season = detail::gpt3_season_at(t, is_static);
+                season_time = time_bits;
+                has_season = true;
+            }
+            value = detail::gpt3_with_season(grid, season, lat, lon, h);
+        }
+        write(out, k, value);
+    }
+}
+
 }  // namespace
 
 bool gpt3(const gpt3_grid& grid, std::size_t count, input_series mjd, input_series latitude,
@@ -203,9 +234,7 @@ bool gpt3(const gpt3_grid& grid, std::size_t count, input_series mjd, input_seri
     }
     const gpt3_grid::data& values = *grid.values();
     return detail::run_batch(count, options, [&](std::size_t begin, std::size_t end) {
-        detail::gpt3_range<gpt3_result>(
-            values, mjd, latitude, longitude, height, is_static, begin, end, detail::gpt3_as_is(),
-            [&out](std::size_t k, const gpt3_result& r) { write(out, k, r); });
+        gpt3_range(values, mjd, latitude, longitude, height, is_static, out, begin, end);
     });
 }
 

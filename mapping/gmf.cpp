@@ -32,8 +32,6 @@ namespace {
 // the last epoch seen there. Keys are bit patterns, so a kept value serves
 // only the very same inputs and every result is the single-point one.
 struct gmf_site_entry {
-    std::uint64_t latitude_bits;
-    std::uint64_t longitude_bits;
     std::uint64_t time_bits;
     bool has_time;
     gmf_site site;

@@ -11,24 +11,9 @@ using namespace detail;
 
 namespace {
 
-// m_g = 1 / (sin e tan e + C) and its elevation derivative
-// -(cos e tan e + sin e / cos^2 e) / (sin e tan e + C)^2, with tan e
-// formed as sin e / cos e from the one sine and cosine of the elevation.
-struct gradient_terms {
-    double mapping;
-    double derivative;
-};
-
 inline gradient_terms gradient_terms_at(double elevation, double c, bool want_derivative) {
-    const double s = sine(elevation);
-    const double co = cosine(elevation);
-    const double tangent = s / co;
-    const double denominator = s * tangent + c;
-    gradient_terms g{1.0 / denominator, 0.0};
-    if (want_derivative) {
-        g.derivative = -(co * tangent + s / (co * co)) / (denominator * denominator);
-    }
-    return g;
+    const sine_and_cosine e = sine_cosine(elevation);
+    return gradient_terms_of(e.sine, e.cosine, c, want_derivative);
 }
 
 inline gradient_result gradient_at(double azimuth, double elevation, double c) {

@@ -17,6 +17,7 @@
 #include "batch/batch_runner.hpp"
 #include "mapping/elementary.hpp"
 #include "mapping/fraction.hpp"
+#include "mapping/site_cache.hpp"
 #include "timeconv/calendar_constants.hpp"
 
 namespace slantfac::detail {
@@ -273,12 +274,6 @@ inline latitude_interval interior_interval(const double* grid, int count, double
         ++i;
     }
     return {i, (x - grid[i]) / (grid[i + 1] - grid[i])};
-}
-
-inline std::uint64_t bits_of(double value) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
 }
 
 inline double from_bits(std::uint64_t bits) {

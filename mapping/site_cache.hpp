@@ -1,33 +1,41 @@
-// The few sites a batch keeps its per-site work for, found by the bit
-// patterns of their latitude and longitude. Internal to the core: the GMF
-// and VMF3 batches keep their spherical-harmonic syntheses here.
+// The few sites (or sites and epochs) a batch keeps its work for, found by
+// the bit patterns of their inputs. Internal to the core: the GMF and VMF3
+// batches keep their spherical-harmonic syntheses here, GPT3 and the slant
+// delays what a site and epoch give.
 #ifndef SLANTFAC_MAPPING_SITE_CACHE_HPP
 #define SLANTFAC_MAPPING_SITE_CACHE_HPP
 
 #include <cstdint>
+#include <cstring>
 
 namespace slantfac::detail {
 
-// Capacity entries of type Entry, which holds std::uint64_t latitude_bits
-// and longitude_bits. Keys are bit patterns, so an entry serves only the
-// very same inputs and every result is the single-point one. When full, the
+// The bit pattern of a double: keys made of them let a kept value serve
+// only the very same inputs, so that every result is the single-point one.
+inline std::uint64_t bits_of(double value) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// Capacity values, each found by a Key (compared with ==). When full, the
 // entries are replaced in turn.
-template <typename Entry, int Capacity>
-class site_cache {
+template <typename Key, typename Value, int Capacity>
+class recent_values {
 public:
-    // The entry of the site; `fresh` tells whether it was just taken for
-    // this site (the caller then fills everything but the keys).
-    Entry& find(std::uint64_t latitude_bits, std::uint64_t longitude_bits, bool& fresh) {
-        // Points of one site come in runs: the last site found first.
-        if (used_ > 0 && matches(entries_[last_], latitude_bits, longitude_bits)) {
+    // The value of the key; `fresh` tells whether its entry was just taken
+    // for this key (the caller then fills the value).
+    Value& find(const Key& key, bool& fresh) {
+        // Points of one site (and epoch) come in runs: the last key first.
+        if (used_ > 0 && keys_[last_] == key) {
             fresh = false;
-            return entries_[last_];
+            return values_[last_];
         }
         for (int i = 0; i < used_; ++i) {
-            if (matches(entries_[i], latitude_bits, longitude_bits)) {
+            if (keys_[i] == key) {
                 last_ = i;
                 fresh = false;
-                return entries_[i];
+                return values_[i];
             }
         }
         if (used_ < Capacity) {
@@ -36,23 +44,50 @@ public:
             last_ = next_replaced_;
             next_replaced_ = (next_replaced_ + 1) % Capacity;
         }
-        Entry& entry = entries_[last_];
-        entry.latitude_bits = latitude_bits;
-        entry.longitude_bits = longitude_bits;
+        keys_[last_] = key;
         fresh = true;
-        return entry;
+        return values_[last_];
     }
 
 private:
-    static bool matches(const Entry& entry, std::uint64_t latitude_bits,
-                        std::uint64_t longitude_bits) {
-        return entry.latitude_bits == latitude_bits && entry.longitude_bits == longitude_bits;
-    }
-
-    Entry entries_[Capacity];
+    Key keys_[Capacity];
+    Value values_[Capacity];
     int used_ = 0;
     int next_replaced_ = 0;
     int last_ = 0;
+};
+
+// A site: the bit patterns of its latitude and longitude.
+struct site_key {
+    std::uint64_t latitude_bits;
+    std::uint64_t longitude_bits;
+    bool operator==(const site_key& o) const {
+        return latitude_bits == o.latitude_bits && longitude_bits == o.longitude_bits;
+    }
+};
+
+// A site, a height and an epoch.
+struct site_epoch_key {
+    std::uint64_t latitude_bits;
+    std::uint64_t longitude_bits;
+    std::uint64_t height_bits;
+    std::uint64_t time_bits;
+    bool operator==(const site_epoch_key& o) const {
+        return latitude_bits == o.latitude_bits && longitude_bits == o.longitude_bits &&
+               height_bits == o.height_bits && time_bits == o.time_bits;
+    }
+};
+
+// Per-site values of type Entry.
+template <typename Entry, int Capacity>
+class site_cache {
+public:
+    Entry& find(std::uint64_t latitude_bits, std::uint64_t longitude_bits, bool& fresh) {
+        return values_.find({latitude_bits, longitude_bits}, fresh);
+    }
+
+private:
+    recent_values<site_key, Entry, Capacity> values_;
 };
 
 }  // namespace slantfac::detail

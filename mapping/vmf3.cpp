@@ -53,8 +53,6 @@ namespace {
 // bit patterns, so a kept value serves only the very same inputs and every
 // result is the one the single-point functions give.
 struct vmf3_site_entry {
-    std::uint64_t latitude_bits;
-    std::uint64_t longitude_bits;
     std::uint64_t time_bits;
     bool has_time;
     vmf3_site site;

@@ -109,11 +109,14 @@ inline vmf3_bc vmf3_bc_at(const vmf3_site& site, const vmf3_season& season) {
             vmf3_seasonal_value(site, VMF3_CH, season), vmf3_seasonal_value(site, VMF3_CW, season)};
 }
 
-// One point, its b and c known: the hydrostatic fraction m(ah, bh, ch) and
-// the wet m(aw, bw, cw) at s = sin(elevation), with Niell's height
-// correction when WithHeight (vmf3_ht), and with the derivatives d/de =
-// (d/ds) cos(elevation) when WithDerivatives (else they are 0 and not
-// computed). The values are the same bits with and without derivatives.
+// The two continued fractions of a site and epoch, ready for an elevation.
+inline fraction_pair vmf3_fractions(const vmf3_bc& k, double ah, double aw) {
+    return {prepare_fraction(ah, k.bh, k.ch), prepare_fraction(aw, k.bw, k.cw)};
+}
+
+// The hydrostatic and the wet value at s = sin(elevation), the fractions
+// prepared, with Niell's height correction when WithHeight: what
+// vmf3_point gives without derivatives, for callers that have the sine.
 //
 // The height term is formed as (slope x height) / 1000, slope = 1/s -
 // m(A_HT, B_HT, C_HT), not as slope x (height / 1000) as the family's
@@ -121,17 +124,31 @@ inline vmf3_bc vmf3_bc_at(const vmf3_site& site, const vmf3_season& season) {
 // vmf3_ht.m outputs bit for bit on all ten published cases, where the other
 // order is one unit in the last place off in one of them (the MATLAB
 // expression ht_corr_coef * h/1000 evaluates left to right).
+template <bool WithHeight>
+inline mapping_result vmf3_values_at_sine(const fraction_pair& f, double s, double height) {
+    double hydrostatic = evaluate_fraction(f.hydrostatic, s);
+    if constexpr (WithHeight) {
+        hydrostatic += (height_correction_per_km(s) * height) / METRES_PER_KILOMETRE;
+    }
+    return {hydrostatic, evaluate_fraction(f.wet, s)};
+}
+
+// One point, its b and c known: the hydrostatic fraction m(ah, bh, ch) and
+// the wet m(aw, bw, cw) at s = sin(elevation), with Niell's height
+// correction when WithHeight (vmf3_ht), and with the derivatives d/de =
+// (d/ds) cos(elevation) when WithDerivatives (else they are 0 and not
+// computed). The values are the same bits with and without derivatives,
+// and the height term is formed as in vmf3_values_at_sine.
 template <bool WithHeight, bool WithDerivatives>
 inline mapping_derivatives vmf3_point(const vmf3_bc& k, double elevation, double height,
                                       double ah, double aw) {
     const double s = sine(elevation);
-    const prepared_fraction hydrostatic = prepare_fraction(ah, k.bh, k.ch);
-    const prepared_fraction wet = prepare_fraction(aw, k.bw, k.cw);
+    const fraction_pair f = vmf3_fractions(k, ah, aw);
     mapping_derivatives result{};
     if constexpr (WithDerivatives) {
         const double c = cosine(elevation);
-        const fraction_with_slope h = evaluate_fraction_with_slope(hydrostatic, s);
-        const fraction_with_slope w = evaluate_fraction_with_slope(wet, s);
+        const fraction_with_slope h = evaluate_fraction_with_slope(f.hydrostatic, s);
+        const fraction_with_slope w = evaluate_fraction_with_slope(f.wet, s);
         result.hydrostatic = h.value;
         result.hydrostatic_derivative = h.per_sine * c;
         result.wet = w.value;
@@ -143,11 +160,9 @@ inline mapping_derivatives vmf3_point(const vmf3_bc& k, double elevation, double
                 (correction.per_km_per_radian * height) / METRES_PER_KILOMETRE;
         }
     } else {
-        result.hydrostatic = evaluate_fraction(hydrostatic, s);
-        result.wet = evaluate_fraction(wet, s);
-        if constexpr (WithHeight) {
-            result.hydrostatic += (height_correction_per_km(s) * height) / METRES_PER_KILOMETRE;
-        }
+        const mapping_result values = vmf3_values_at_sine<WithHeight>(f, s, height);
+        result.hydrostatic = values.hydrostatic;
+        result.wet = values.wet;
     }
     return result;
 }

@@ -219,6 +219,10 @@ TEST(SlantDelayBatch, SameBitsAsSinglePoints) {
     slant_delay_options niell;
     niell.mapping = mapping_choice::niell;
     niell.gradient_c = slantfac::APG_GRADIENT_C;
+    slant_delay_options vmf3_alone;
+    vmf3_alone.mapping = mapping_choice::vmf3;
+    slant_delay_options gmf;
+    gmf.mapping = mapping_choice::gmf;
     const std::vector<variant> variants = {
         {"gpt3", delay_source(), {}},
         {"gpt3 orthometric", delay_source(), orthometric},
@@ -226,19 +230,43 @@ TEST(SlantDelayBatch, SameBitsAsSinglePoints) {
         {"vmf3 grid, vmf1_ht", delay_source::vienna(two), vmf1},
         {"static gpt3, niell", delay_source::gpt3(slantfac::default_gpt3_grid(), true), niell},
         {"v3gr station", delay_source::station(station, "ALGO"), {}},
+        {"gpt3, vmf3 without height correction", delay_source(), vmf3_alone},
+        {"vmf3 grid, gmf", delay_source::vienna(two), gmf},
     };
     for (const auto& v : variants) {
         std::vector<slant_delay_result> expected(n);
         for (std::size_t k = 0; k < n; ++k) {
             expected[k] = slant_delay(t[k], az[k], el[k], lat[k], lon[k], h[k], v.source, v.options);
         }
+        if (v.source.source_kind() == delay_source::kind::gpt3 && !v.source.is_static() &&
+            v.options.datum == slantfac::height_datum::ellipsoidal) {
+            // The mapping functions and gradient partials of a slant delay
+            // are those of the models called on their own.
+            const bool with_height = v.options.mapping == mapping_choice::automatic;
+            for (std::size_t k = 0; k < n; ++k) {
+                const slantfac::gpt3_result g =
+                    slantfac::gpt3(slantfac::default_gpt3_grid(), t[k], lat[k], lon[k], h[k]);
+                const slantfac::mapping_result m =
+                    with_height ? slantfac::vmf3_ht(t[k], el[k], lat[k], lon[k], h[k], g.ah, g.aw)
+                                : slantfac::vmf3(t[k], el[k], lat[k], lon[k], g.ah, g.aw);
+                const slantfac::gradient_result mg = slantfac::gradient(az[k], el[k]);
+                ASSERT_EQ(bits(expected[k].hydrostatic_mapping), bits(m.hydrostatic)) << v.name << " point " << k;
+                ASSERT_EQ(bits(expected[k].wet_mapping), bits(m.wet)) << v.name << " point " << k;
+                ASSERT_EQ(bits(expected[k].gradient_north), bits(mg.north)) << v.name << " point " << k;
+                ASSERT_EQ(bits(expected[k].gradient_east), bits(mg.east)) << v.name << " point " << k;
+            }
+        }
         for (const unsigned threads : {1u, 4u, 0u}) {
-            std::vector<double> total(n), hydro(n), wet(n), grad(n), mw(n), north(n), east(n);
+            std::vector<double> total(n), hydro(n), wet(n), grad(n), zhd(n), zwd(n), mh(n), mw(n),
+                north(n), east(n);
             slantfac::slant_delay_outputs out;
             out.total = total.data();
             out.hydrostatic = hydro.data();
             out.wet = wet.data();
             out.gradient = grad.data();
+            out.zenith_hydrostatic = zhd.data();
+            out.zenith_wet = zwd.data();
+            out.hydrostatic_mapping = mh.data();
             out.wet_mapping = mw.data();
             out.gradient_north = north.data();
             out.gradient_east = east.data();
@@ -255,6 +283,9 @@ TEST(SlantDelayBatch, SameBitsAsSinglePoints) {
                 ASSERT_EQ(bits(hydro[k]), bits(x.hydrostatic)) << v.name << " point " << k;
                 ASSERT_EQ(bits(wet[k]), bits(x.wet)) << v.name << " point " << k;
                 ASSERT_EQ(bits(grad[k]), bits(x.gradient)) << v.name << " point " << k;
+                ASSERT_EQ(bits(zhd[k]), bits(x.zenith_hydrostatic)) << v.name << " point " << k;
+                ASSERT_EQ(bits(zwd[k]), bits(x.zenith_wet)) << v.name << " point " << k;
+                ASSERT_EQ(bits(mh[k]), bits(x.hydrostatic_mapping)) << v.name << " point " << k;
                 ASSERT_EQ(bits(mw[k]), bits(x.wet_mapping)) << v.name << " point " << k;
                 ASSERT_EQ(bits(north[k]), bits(x.gradient_north)) << v.name << " point " << k;
                 ASSERT_EQ(bits(east[k]), bits(x.gradient_east)) << v.name << " point " << k;
