@@ -2,7 +2,9 @@
 // grid with its orography, and slant delays from GPT3 on 10^6
 // observation-shaped points (30 s epochs, 5 sites, 8 satellites per site
 // and epoch) beside the VMF3 mapping functions alone on the same points, on
-// one thread and on all.
+// one thread and on all; and the parts of a slant delay that its
+// arrangement cannot remove: GPT3 itself and the sines and cosines of each
+// observation's elevation and azimuth.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -13,6 +15,8 @@
 #include <slantfac/slant_delay.hpp>
 #include <slantfac/vienna.hpp>
 #include <slantfac/vienna_data.hpp>
+
+#include "mapping/elementary.hpp"
 
 namespace {
 
@@ -108,6 +112,22 @@ void BM_gpt3_batch(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * POINTS));
 }
 
+// sin e, cos e (the mapping function and the gradient share them) and
+// sin a, cos a (the gradient's partials) of every point, one thread.
+void BM_direction_sines(benchmark::State& state) {
+    const observations& o = points();
+    std::vector<double> sums(POINTS);
+    for (auto _ : state) {
+        for (std::size_t k = 0; k < POINTS; ++k) {
+            const slantfac::detail::sine_and_cosine e = slantfac::detail::sine_cosine(o.elevation[k]);
+            const slantfac::detail::sine_and_cosine a = slantfac::detail::sine_cosine(o.azimuth[k]);
+            sums[k] = (e.sine + e.cosine) + (a.sine + a.cosine);
+        }
+        benchmark::DoNotOptimize(sums.data());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * POINTS));
+}
+
 void BM_vmf3_mapping_alone(benchmark::State& state) {
     const observations& o = points();
     std::vector<double> hydrostatic(POINTS), wet(POINTS);
@@ -134,6 +154,7 @@ BENCHMARK(BM_load_gpt3_grid)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_load_vmf3_1x1_grid)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_gpt3_slant_delay)->ArgName("threads")->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_gpt3_batch)->ArgName("threads")->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_direction_sines)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_vmf3_mapping_alone)->ArgName("threads")->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

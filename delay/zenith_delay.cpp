@@ -1,16 +1,10 @@
 #include <slantfac/zenith_delay.hpp>
 
-#include <cmath>
+#include "delay/column_gravity.hpp"
 
 namespace slantfac {
 
 namespace {
-
-constexpr double RADIANS_PER_DEGREE = 3.141592653589793 / 180.0;
-
-// The gravity of the air column: cos(2 phi) and height terms.
-constexpr double GRAVITY_LATITUDE_TERM = 0.00266;
-constexpr double GRAVITY_HEIGHT_TERM = 0.00000028;  // per metre
 
 // Refractivity constants (K/hPa, K^2/hPa) and the molar masses of water
 // and dry air (g/mol) that convert k2 to k2'.
@@ -30,10 +24,7 @@ constexpr double REFRACTIVITY_UNIT = 1e-6;
 }  // namespace
 
 double zenith_hydrostatic_delay(double pressure, double latitude, double height) {
-    const double column_gravity =
-        1.0 - GRAVITY_LATITUDE_TERM * std::cos(2.0 * (latitude * RADIANS_PER_DEGREE)) -
-        GRAVITY_HEIGHT_TERM * height;
-    return SAASTAMOINEN_CONSTANT * pressure / column_gravity;
+    return SAASTAMOINEN_CONSTANT * pressure / detail::column_gravity(latitude, height);
 }
 
 double zenith_wet_delay(double water_vapour_pressure, double mean_temperature,

@@ -6,6 +6,7 @@
 
 #include "batch/batch_runner.hpp"
 #include "gpt3/gpt3_internal.hpp"
+#include "mapping/elementary.hpp"
 #include "mapping/site_cache.hpp"
 #include "timeconv/day_count.hpp"
 
@@ -96,7 +97,8 @@ detail::gpt3_season detail::gpt3_season_at(double mjd, bool is_static) {
     const double doy = calendar_day_of_year(mjd);
     const double annual = doy / DAYS_PER_YEAR * 2.0 * PI;
     const double semiannual = doy / DAYS_PER_YEAR * 4.0 * PI;
-    return {std::cos(annual), std::sin(annual), std::cos(semiannual), std::sin(semiannual)};
+    return {detail::cosine(annual), detail::sine(annual), detail::cosine(semiannual),
+            detail::sine(semiannual)};
 }
 
 gpt3_result detail::gpt3_with_season(const gpt3_grid::data& grid, const gpt3_season& season,

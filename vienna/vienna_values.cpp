@@ -1,12 +1,14 @@
 // A Vienna data set at a place and epoch: bilinear in space, the delays
 // lifted to the site, linear in time.
 #include <slantfac/vienna_data.hpp>
+#include <slantfac/zenith_delay.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 
+#include "delay/column_gravity.hpp"
 #include "vienna/vienna_internal.hpp"
 
 namespace slantfac {
@@ -14,22 +16,14 @@ namespace slantfac {
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double RADIANS_PER_DEGREE = 3.141592653589793 / 180.0;
-
-// Kouba (2008): the column gravity of the Saastamoinen delay, the standard
-// atmosphere's pressure change with height, and the scale height of the
-// wet delay.
-constexpr double SAASTAMOINEN = 0.0022768;  // m/hPa
-constexpr double GRAVITY_LATITUDE_TERM = 0.00266;
-constexpr double GRAVITY_HEIGHT_TERM = 0.28e-6;  // per metre
+// Kouba (2008): the standard atmosphere's pressure change with height and
+// the scale height of the wet delay; the hydrostatic delay is
+// Saastamoinen's, from pressure and column gravity.
 constexpr double PRESSURE_HEIGHT_FACTOR = 2.26e-5;  // per metre
 constexpr double PRESSURE_EXPONENT = 5.225;
 constexpr double WET_SCALE_HEIGHT = 2000.0;  // m
 
-double column_gravity(double latitude, double height) {
-    return 1.0 - GRAVITY_LATITUDE_TERM * std::cos(2.0 * (latitude * RADIANS_PER_DEGREE)) -
-           GRAVITY_HEIGHT_TERM * height;
-}
+using detail::column_gravity;
 
 vienna_values all_nan() { return {NaN, NaN, NaN, NaN, NaN, NaN, NaN, NaN}; }
 
@@ -117,10 +111,10 @@ vienna_values grid_values(const vienna_data::data& g, std::size_t epoch, const n
             const std::size_t node = rows[a] * columns + cols[b];
             vienna_values v = from_record(grid.data() + node * per_node, g.gradients);
             const double node_height = g.orography[node];
-            const double pressure = v.zhd / SAASTAMOINEN * column_gravity(node_latitude, node_height);
+            const double pressure = v.zhd / SAASTAMOINEN_CONSTANT * column_gravity(node_latitude, node_height);
             const double lifted = pressure * std::pow(1.0 - PRESSURE_HEIGHT_FACTOR * (height - node_height),
                                                       PRESSURE_EXPONENT);
-            v.zhd = SAASTAMOINEN * lifted / site_gravity;
+            v.zhd = SAASTAMOINEN_CONSTANT * lifted / site_gravity;
             v.zwd = v.zwd * std::exp(-(height - node_height) / WET_SCALE_HEIGHT);
             corner[a][b] = v;
         }
