@@ -58,49 +58,31 @@ const gpt3_grid& grid_for(const delay_source& source) {
     return default_gpt3_grid();
 }
 
-double ellipsoidal(const delay_source& source, const slant_delay_options& options,
-                   double latitude, double longitude, double height) {
-    if (options.datum == height_datum::ellipsoidal) {
-        return height;
-    }
-    return gpt3_ellipsoidal_height(grid_for(source), latitude, longitude, height);
+// The GPT3 grid a slant delay reads, null when it reads none: the source's
+// for GPT3, and the one that gives the undulations of orthometric heights.
+// Found once per call (the default grid is behind a lock).
+const gpt3_grid* grid_read(const delay_source& source, const slant_delay_options& options) {
+    return source.source_kind() == delay_source::kind::gpt3 ||
+                   options.datum == height_datum::orthometric
+               ? &grid_for(source)
+               : nullptr;
 }
 
-zenith_parts zenith_at(const delay_source& source, double mjd, double latitude,
-                       double longitude, double height) {
-    switch (source.source_kind()) {
-    case delay_source::kind::gpt3:
-        return from_gpt3(slantfac::gpt3(grid_for(source), mjd, latitude, longitude, height,
-                                        source.is_static()),
-                         latitude, height);
-    case delay_source::kind::vienna_grid:
-        return from_vienna(vienna_at(source.data(), mjd, latitude, longitude, height),
-                           source.data().has_gradients());
-    case delay_source::kind::vienna_station:
-        break;
-    }
-    return from_vienna(vienna_at_station(source.data(), source.station_name(), mjd),
-                       source.data().has_gradients());
-}
-
-mapping_result mapping_at(mapping_choice choice, double mjd, double elevation, double latitude,
-                          double longitude, double height, double ah, double aw) {
+// A mapping function other than VMF3's at one point.
+mapping_result other_mapping_at(mapping_choice choice, double mjd, double elevation,
+                                double latitude, double longitude, double height, double ah,
+                                double aw) {
     switch (choice) {
-    case mapping_choice::vmf3:
-        return vmf3(mjd, elevation, latitude, longitude, ah, aw);
     case mapping_choice::vmf1_ht:
         return vmf1_ht(mjd, elevation, latitude, height, ah, aw);
     case mapping_choice::vmf1:
         return vmf1(mjd, elevation, latitude, ah, aw);
     case mapping_choice::gmf:
         return gmf(mjd, elevation, latitude, longitude, height);
-    case mapping_choice::niell:
-        return niell(mjd, elevation, latitude, height);
-    case mapping_choice::automatic:
-    case mapping_choice::vmf3_ht:
+    default:
         break;
     }
-    return vmf3_ht(mjd, elevation, latitude, longitude, height, ah, aw);
+    return niell(mjd, elevation, latitude, height);
 }
 
 slant_delay_result combined(const zenith_parts& z, const mapping_result& m, double north,
@@ -210,6 +192,82 @@ gradient_partials gradient_partials_of(double sin_elevation, double cos_elevatio
     return {m * cos_azimuth, m * sin_azimuth};
 }
 
+// What one site and epoch give every point observed there.
+struct site_epoch {
+    double height;  // ellipsoidal, m
+    zenith_parts zenith;
+    detail::fraction_pair fractions;  // VMF3's, when the mapping function is VMF3
+};
+
+// Sites, and sites and epochs, a batch keeps: a handful observed together.
+constexpr int KEPT_SITES = 8;
+
+// What site_epoch_at keeps from call to call: VMF3's seasonal parameters
+// of the last few sites and the seasonal factors of the last epoch.
+struct kept_seasons {
+    detail::site_cache<detail::vmf3_site, KEPT_SITES> vmf3_sites;
+    detail::last_value<detail::gpt3_season> gpt3;
+    detail::last_value<detail::vmf3_season> vmf3;
+};
+
+// What a site and epoch give, for the mapping function `mapping`, with the
+// grid grid_read gives. A Vienna grid is read without checking the epoch
+// against its span: the callers check first.
+site_epoch site_epoch_at(const delay_source& source, const gpt3_grid* grid,
+                         const slant_delay_options& options, mapping_choice mapping, double t,
+                         double lat, double lon, double height, kept_seasons& kept) {
+    site_epoch r{};
+    r.height = options.datum == height_datum::ellipsoidal
+                   ? height
+                   : gpt3_ellipsoidal_height(*grid, lat, lon, height);
+    const std::uint64_t t_bits = bits_of(t);
+    switch (source.source_kind()) {
+    case delay_source::kind::gpt3:
+        r.zenith = from_gpt3(
+            detail::gpt3_with_season(*grid->values(), kept.gpt3.at(t_bits, [&] {
+                return detail::gpt3_season_at(t, source.is_static());
+            }), lat, lon, r.height),
+            lat, r.height);
+        break;
+    case delay_source::kind::vienna_grid:
+        r.zenith = from_vienna(
+            detail::vienna_grid_at(*source.data().values(), t, lat, lon, r.height),
+            source.data().has_gradients());
+        break;
+    case delay_source::kind::vienna_station:
+        r.zenith = from_vienna(vienna_at_station(source.data(), source.station_name(), t),
+                               source.data().has_gradients());
+        break;
+    }
+    if (uses_vmf3(mapping)) {
+        bool fresh = false;
+        detail::vmf3_site& site = kept.vmf3_sites.find(bits_of(lat), bits_of(lon), fresh);
+        if (fresh) {
+            site = detail::vmf3_site_at(lat, lon);
+        }
+        r.fractions = vmf3_fractions_at(
+            site, kept.vmf3.at(t_bits, [t] { return detail::vmf3_season_at(t); }), r.zenith.ah,
+            r.zenith.aw);
+    }
+    return r;
+}
+
+// Throws vienna_span_error unless a Vienna source covers the epochs first
+// to last.
+void check_span(const delay_source& source, double first, double last) {
+    switch (source.source_kind()) {
+    case delay_source::kind::gpt3:
+        return;
+    case delay_source::kind::vienna_grid:
+        detail::check_vienna_span(*source.data().values(), first, last);
+        return;
+    case delay_source::kind::vienna_station:
+        break;
+    }
+    vienna_at_station(source.data(), source.station_name(), first);
+    vienna_at_station(source.data(), source.station_name(), last);
+}
+
 }  // namespace
 
 // The single point takes the steps of the batch, each once: the sine and
@@ -217,21 +275,23 @@ gradient_partials gradient_partials_of(double sin_elevation, double cos_elevatio
 slant_delay_result slant_delay(double mjd, double azimuth, double elevation, double latitude,
                                double longitude, double height, const delay_source& source,
                                const slant_delay_options& options) {
-    const double h = ellipsoidal(source, options, latitude, longitude, height);
-    const zenith_parts z = zenith_at(source, mjd, latitude, longitude, h);
+    // A station's values check their own epoch.
+    if (source.source_kind() == delay_source::kind::vienna_grid && !std::isnan(mjd)) {
+        check_span(source, mjd, mjd);
+    }
     const mapping_choice choice = resolved_mapping(source, options.mapping);
+    kept_seasons kept;
+    const site_epoch p = site_epoch_at(source, grid_read(source, options), options, choice, mjd,
+                                       latitude, longitude, height, kept);
     const detail::sine_and_cosine e = detail::sine_cosine(elevation);
     const mapping_result m =
-        uses_vmf3(choice)
-            ? vmf3_at_sine(choice,
-                           vmf3_fractions_at(detail::vmf3_site_at(latitude, longitude),
-                                             detail::vmf3_season_at(mjd), z.ah, z.aw),
-                           e.sine, h)
-            : mapping_at(choice, mjd, elevation, latitude, longitude, h, z.ah, z.aw);
+        uses_vmf3(choice) ? vmf3_at_sine(choice, p.fractions, e.sine, p.height)
+                          : other_mapping_at(choice, mjd, elevation, latitude, longitude,
+                                             p.height, p.zenith.ah, p.zenith.aw);
     const detail::sine_and_cosine a = detail::sine_cosine(azimuth);
     const gradient_partials g =
         gradient_partials_of(e.sine, e.cosine, a.sine, a.cosine, options.gradient_c);
-    return combined(z, m, g.north, g.east);
+    return combined(p.zenith, m, g.north, g.east);
 }
 
 namespace {
@@ -242,13 +302,6 @@ input_series offset(input_series s, std::size_t begin) {
 
 struct batch_inputs {
     input_series mjd, azimuth, elevation, latitude, longitude, height;
-};
-
-// What one site and epoch give every point observed there.
-struct site_epoch {
-    double height;  // ellipsoidal, m
-    zenith_parts zenith;
-    detail::fraction_pair fractions;  // VMF3's, when the mapping function is VMF3
 };
 
 // Points handled at once: their series stay in the cache between the steps.
@@ -280,22 +333,12 @@ struct block_series {
     double result[RESULTS][BLOCK_POINTS];
 };
 
-// Sites, and sites and epochs, a thread keeps: a handful observed together.
-constexpr int KEPT_SITES = 8;
-
 // What one thread keeps while it works through its points: what the last
 // few sites and epochs give (found by the bits of latitude, longitude,
-// height as given and epoch), VMF3's seasonal parameters of the last few
-// sites, and the seasonal factors of the last epoch.
+// height as given and epoch), and the seasons behind them.
 struct thread_state {
     detail::recent_values<detail::site_epoch_key, site_epoch, KEPT_SITES> site_epochs;
-    detail::site_cache<detail::vmf3_site, KEPT_SITES> vmf3_sites;
-    std::uint64_t gpt3_season_time = 0;
-    bool has_gpt3_season = false;
-    detail::gpt3_season gpt3_season{};
-    std::uint64_t vmf3_season_time = 0;
-    bool has_vmf3_season = false;
-    detail::vmf3_season vmf3_season{};
+    kept_seasons seasons;
     block_series series;
 };
 
@@ -304,11 +347,7 @@ public:
     block_evaluator(const delay_source& source, const slant_delay_options& options,
                     const batch_inputs& in, const slant_delay_outputs& out)
         : source_(source), options_(options), in_(in), out_(out),
-          mapping_(resolved_mapping(source, options.mapping)),
-          grid_(source.source_kind() == delay_source::kind::gpt3 ||
-                        options.datum == height_datum::orthometric
-                    ? &grid_for(source)
-                    : nullptr) {}
+          mapping_(resolved_mapping(source, options.mapping)), grid_(grid_read(source, options)) {}
 
     void operator()(std::size_t begin, std::size_t end) const {
         const std::unique_ptr<thread_state> state(new thread_state);
@@ -347,7 +386,8 @@ private:
             site_epoch& entry = state.site_epochs.find(
                 {bits_of(lat), bits_of(lon), bits_of(height), bits_of(t)}, fresh);
             if (fresh) {
-                entry = site_epoch_at(t, lat, lon, height, state);
+                entry = site_epoch_at(source_, grid_, options_, mapping_, t, lat, lon, height,
+                                      state.seasons);
             }
             b.height[i] = entry.height;
             b.ah[i] = entry.zenith.ah;
@@ -363,50 +403,6 @@ private:
             b.bw[i] = entry.fractions.wet.b;
             b.cw[i] = entry.fractions.wet.c;
         }
-    }
-
-    site_epoch site_epoch_at(double t, double lat, double lon, double height,
-                             thread_state& state) const {
-        site_epoch r{};
-        r.height = options_.datum == height_datum::ellipsoidal
-                       ? height
-                       : gpt3_ellipsoidal_height(*grid_, lat, lon, height);
-        const std::uint64_t t_bits = bits_of(t);
-        switch (source_.source_kind()) {
-        case delay_source::kind::gpt3:
-            if (!state.has_gpt3_season || state.gpt3_season_time != t_bits) {
-                state.gpt3_season = detail::gpt3_season_at(t, source_.is_static());
-                state.gpt3_season_time = t_bits;
-                state.has_gpt3_season = true;
-            }
-            r.zenith = from_gpt3(
-                detail::gpt3_with_season(*grid_->values(), state.gpt3_season, lat, lon, r.height),
-                lat, r.height);
-            break;
-        case delay_source::kind::vienna_grid:
-            r.zenith = from_vienna(detail::vienna_grid_at(*source_.data().values(), t, lat, lon,
-                                                          r.height),
-                                   source_.data().has_gradients());
-            break;
-        case delay_source::kind::vienna_station:
-            r.zenith = from_vienna(vienna_at_station(source_.data(), source_.station_name(), t),
-                                   source_.data().has_gradients());
-            break;
-        }
-        if (uses_vmf3(mapping_)) {
-            bool fresh = false;
-            detail::vmf3_site& site = state.vmf3_sites.find(bits_of(lat), bits_of(lon), fresh);
-            if (fresh) {
-                site = detail::vmf3_site_at(lat, lon);
-            }
-            if (!state.has_vmf3_season || state.vmf3_season_time != t_bits) {
-                state.vmf3_season = detail::vmf3_season_at(t);
-                state.vmf3_season_time = t_bits;
-                state.has_vmf3_season = true;
-            }
-            r.fractions = vmf3_fractions_at(site, state.vmf3_season, r.zenith.ah, r.zenith.aw);
-        }
-        return r;
     }
 
     void directions(std::size_t first, std::size_t n, block_series& b) const {
@@ -513,12 +509,7 @@ bool slant_delay(std::size_t count, input_series mjd, input_series azimuth,
             }
         }
         if (!std::isnan(first)) {
-            if (source.source_kind() == delay_source::kind::vienna_grid) {
-                detail::check_vienna_span(*source.data().values(), first, last);
-            } else {
-                vienna_at_station(source.data(), source.station_name(), first);
-                vienna_at_station(source.data(), source.station_name(), last);
-            }
+            check_span(source, first, last);
         }
     }
     const block_evaluator evaluate(source, options,

@@ -192,15 +192,16 @@ void write(const gpt3_outputs& out, std::size_t k, const gpt3_result& r) {
     }
 }
 
+// Sites and epochs kept at once: the satellites of a handful of sites.
+constexpr int KEPT_SITE_EPOCHS = 8;
+
 // GPT3 for the points begin to end - 1, each site and epoch computed once
 // while it is among the last few seen (the satellites of an epoch share it).
 void gpt3_range(const gpt3_grid::data& grid, input_series mjd, input_series latitude,
                 input_series longitude, input_series height, bool is_static,
                 const gpt3_outputs& out, std::size_t begin, std::size_t end) {
-    detail::recent_values<detail::site_epoch_key, gpt3_result, 8> kept;
-    std::uint64_t season_time = 0;
-    bool has_season = false;
-    detail::gpt3_season season{};
+    detail::recent_values<detail::site_epoch_key, gpt3_result, KEPT_SITE_EPOCHS> kept;
+    detail::last_value<detail::gpt3_season> season;
     for (std::size_t k = begin; k < end; ++k) {
         const double t = mjd.data[k * mjd.stride];
         const double lat = latitude.data[k * latitude.stride];
@@ -212,12 +213,9 @@ void gpt3_range(const gpt3_grid::data& grid, input_series mjd, input_series lati
         gpt3_result& value = kept.find(
             {detail::bits_of(lat), detail::bits_of(lon), detail::bits_of(h), time_bits}, fresh);
         if (fresh) {
-            if (!has_season || season_time != time_bits) {
-                season = detail::gpt3_season_at(t, is_static);
-                season_time = time_bits;
-                has_season = true;
-            }
-            value = detail::gpt3_with_season(grid, season, lat, lon, h);
+            value = detail::gpt3_with_season(
+                grid, season.at(time_bits, [&] { return detail::gpt3_season_at(t, is_static); }),
+                lat, lon, h);
         }
         write(out, k, value);
     }

@@ -32,10 +32,8 @@ namespace {
 // the last epoch seen there. Keys are bit patterns, so a kept value serves
 // only the very same inputs and every result is the single-point one.
 struct gmf_site_entry {
-    std::uint64_t time_bits;
-    bool has_time;
     gmf_site site;
-    fraction_pair fractions;
+    last_value<fraction_pair> fractions;
 };
 
 // Sites kept at once: a handful observed together.
@@ -49,42 +47,33 @@ struct gmf_batch {
 template <bool Derivatives>
 void gmf_range_of(const gmf_batch& b, std::size_t begin, std::size_t end) {
     site_cache<gmf_site_entry, GMF_SITE_ENTRIES> sites;
-    std::uint64_t season_time_bits = 0;
-    bool has_season = false;
-    empirical_season season{0.0, 0.0};
+    // The seasonal factors of the last epoch: in data ordered by time,
+    // points in a row share their epoch.
+    last_value<empirical_season> season;
 
     for (std::size_t k = begin; k < end; ++k) {
         const double t = value_at(b.mjd, k);
         const double lat = value_at(b.latitude, k);
         const double lon = value_at(b.longitude, k);
-        const std::uint64_t lat_bits = bits_of(lat);
-        const std::uint64_t lon_bits = bits_of(lon);
 
         bool fresh = false;
-        gmf_site_entry& entry = sites.find(lat_bits, lon_bits, fresh);
+        gmf_site_entry& entry = sites.find(bits_of(lat), bits_of(lon), fresh);
         if (fresh) {
-            entry.has_time = false;
             entry.site = gmf_site_at(lat, lon);
+            entry.fractions.forget();
         }
-
         const std::uint64_t t_bits = bits_of(t);
-        if (!entry.has_time || entry.time_bits != t_bits) {
-            if (!has_season || season_time_bits != t_bits) {
-                season = empirical_season_at(t);
-                season_time_bits = t_bits;
-                has_season = true;
-            }
-            entry.fractions = gmf_fractions(entry.site, season);
-            entry.time_bits = t_bits;
-            entry.has_time = true;
-        }
+        const fraction_pair& fractions = entry.fractions.at(t_bits, [&] {
+            return gmf_fractions(entry.site,
+                                 season.at(t_bits, [t] { return empirical_season_at(t); }));
+        });
 
         const double e = value_at(b.elevation, k);
         const double h = value_at(b.height, k);
         if constexpr (Derivatives) {
-            store(b.out, k, km_height_derivatives(entry.fractions, sine(e), cosine(e), true, h));
+            store(b.out, k, km_height_derivatives(fractions, sine(e), cosine(e), true, h));
         } else {
-            const mapping_result r = km_height_results(entry.fractions, sine(e), true, h);
+            const mapping_result r = km_height_results(fractions, sine(e), true, h);
             store(b.out, k, r.hydrostatic, r.wet);
         }
     }

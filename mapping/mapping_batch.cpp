@@ -13,17 +13,15 @@ using namespace detail;
 
 namespace {
 
-// What the batch evaluator keeps for one latitude: its coefficients and the
-// hydrostatic fraction of the last epoch seen there. Keys are bit patterns,
+// What the batch evaluator keeps for one latitude (found by its bit
+// pattern): its coefficients and the hydrostatic fraction of the last epoch
+// seen there. Keys are bit patterns,
 // so a kept value is reused only for the very same input and every result
 // is the one the single-point evaluator gives.
 struct site_entry {
-    std::uint64_t latitude_bits;
-    std::uint64_t time_bits;
-    bool has_time;
     latitude_coefficients coefficients;
     prepared_fraction wet;
-    prepared_fraction hydro;
+    last_value<prepared_fraction> hydro;
 };
 
 // Latitudes kept at once: a handful of sites observed together.
@@ -47,15 +45,10 @@ namespace {
 // instances, so that the loop without them is the plain one.
 template <bool Derivatives>
 void evaluate_range(const batch_points& p, std::size_t begin, std::size_t end) {
-    site_entry sites[SITE_ENTRIES];
-    int sites_used = 0;
-    int next_replaced = 0;
-    int last_site = 0;
+    recent_values<std::uint64_t, site_entry, SITE_ENTRIES> sites;
     // The northern seasonal factor of the last epoch computed: in data
     // ordered by time, points in a row share their epoch.
-    std::uint64_t season_time_bits = 0;
-    bool has_season = false;
-    double season = 0.0;
+    last_value<double> season;
     std::size_t bypass_points = FIRST_BYPASS_POINTS;
     const mapping_outputs out{p.hydrostatic_out, p.wet_out, p.hydrostatic_derivative_out,
                               p.wet_derivative_out};
@@ -68,60 +61,36 @@ void evaluate_range(const batch_points& p, std::size_t begin, std::size_t end) {
         for (; k < block_end; ++k) {
             const double t = p.time[k * p.time_stride];
             const double lat = p.latitude[k * p.latitude_stride];
-            const std::uint64_t lat_bits = bits_of(lat);
 
-            int found = -1;
-            if (sites_used > 0 && sites[last_site].latitude_bits == lat_bits) {
-                found = last_site;
-            } else {
-                for (int i = 0; i < sites_used; ++i) {
-                    if (sites[i].latitude_bits == lat_bits) {
-                        found = i;
-                        break;
-                    }
-                }
-            }
-            const bool site_missed = found < 0;
+            bool site_missed = false;
+            site_entry& site = sites.find(bits_of(lat), site_missed);
             if (site_missed) {
-                if (sites_used < SITE_ENTRIES) {
-                    found = sites_used++;
-                } else {
-                    found = next_replaced;
-                    next_replaced = (next_replaced + 1) % SITE_ENTRIES;
-                }
-                site_entry& fresh = sites[found];
-                fresh.latitude_bits = lat_bits;
-                fresh.has_time = false;
-                fresh.coefficients = coefficients_at(lat);
-                fresh.wet = wet_fraction(fresh.coefficients);
+                site.coefficients = coefficients_at(lat);
+                site.wet = wet_fraction(site.coefficients);
+                site.hydro.forget();
             }
-            last_site = found;
-            site_entry& site = sites[found];
-
             const std::uint64_t t_bits = bits_of(t);
-            if (!site.has_time || site.time_bits != t_bits) {
-                if (!has_season || season_time_bits != t_bits) {
-                    season = northern_season(t);
-                    season_time_bits = t_bits;
-                    has_season = true;
+            const prepared_fraction& hydro = site.hydro.at(t_bits, [&] {
+                // A point that finds neither its latitude nor its epoch
+                // kept counts as a miss.
+                const double northern = season.at(t_bits, [&] {
                     misses += site_missed ? 1 : 0;
-                }
-                site.hydro = hydrostatic_fraction(site.coefficients, season_at(season, lat));
-                site.time_bits = t_bits;
-                site.has_time = true;
-            }
+                    return northern_season(t);
+                });
+                return hydrostatic_fraction(site.coefficients, season_at(northern, lat));
+            });
 
             const double elevation = p.elevation[k * p.elevation_stride];
             const double sine = detail::sine(elevation);
             if constexpr (derivatives) {
                 store(out, k,
-                      niell_fractions_with_derivatives(site.hydro, site.wet, sine,
+                      niell_fractions_with_derivatives(hydro, site.wet, sine,
                                                        detail::cosine(elevation),
                                                        p.height[k * p.height_stride]));
             } else {
                 if (p.hydrostatic_out != nullptr) {
                     p.hydrostatic_out[k] =
-                        hydrostatic_result(site.hydro, sine, p.height[k * p.height_stride]);
+                        hydrostatic_result(hydro, sine, p.height[k * p.height_stride]);
                 }
                 if (p.wet_out != nullptr) {
                     p.wet_out[k] = evaluate_fraction(site.wet, sine);

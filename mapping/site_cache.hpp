@@ -1,5 +1,5 @@
 // The few sites (or sites and epochs) a batch keeps its work for, found by
-// the bit patterns of their inputs. Internal to the core: the GMF and VMF3
+// the bit patterns of their inputs, and the value of the last epoch. Internal to the core: the GMF and VMF3
 // batches keep their spherical-harmonic syntheses here, GPT3 and the slant
 // delays what a site and epoch give.
 #ifndef SLANTFAC_MAPPING_SITE_CACHE_HPP
@@ -76,6 +76,32 @@ struct site_epoch_key {
         return latitude_bits == o.latitude_bits && longitude_bits == o.longitude_bits &&
                height_bits == o.height_bits && time_bits == o.time_bits;
     }
+};
+
+// The value of the last key asked for (an epoch's bit pattern, say): made
+// again only when the key changes, as it does rarely in data ordered by
+// time.
+template <typename Value>
+class last_value {
+public:
+    // The value of the key: compute() unless the last key asked was this one.
+    template <typename Compute>
+    const Value& at(std::uint64_t key, Compute&& compute) {
+        if (!has_value_ || key_ != key) {
+            value_ = compute();
+            key_ = key;
+            has_value_ = true;
+        }
+        return value_;
+    }
+
+    // Forget the value (its entry now serves another site).
+    void forget() { has_value_ = false; }
+
+private:
+    std::uint64_t key_ = 0;
+    bool has_value_ = false;
+    Value value_{};
 };
 
 // Per-site values of type Entry.

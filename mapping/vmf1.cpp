@@ -55,30 +55,17 @@ struct vmf1_batch {
 template <bool Derivatives>
 void vmf1_range_of(const vmf1_batch& b, std::size_t begin, std::size_t end) {
     const bool has_height = b.height.data != nullptr;
-    std::uint64_t season_time_bits = 0;
-    bool has_season = false;
-    empirical_season season{0.0, 0.0};
-    std::uint64_t latitude_bits = 0;
-    bool has_latitude = false;
-    empirical_latitude latitude_terms{false, 0.0};
+    last_value<empirical_season> season;
+    last_value<empirical_latitude> latitude_terms;
 
     for (std::size_t k = begin; k < end; ++k) {
         const double t = value_at(b.mjd, k);
-        const std::uint64_t t_bits = bits_of(t);
-        if (!has_season || season_time_bits != t_bits) {
-            season = empirical_season_at(t);
-            season_time_bits = t_bits;
-            has_season = true;
-        }
         const double lat = value_at(b.latitude, k);
-        const std::uint64_t lat_bits = bits_of(lat);
-        if (!has_latitude || latitude_bits != lat_bits) {
-            latitude_terms = empirical_latitude_of(lat);
-            latitude_bits = lat_bits;
-            has_latitude = true;
-        }
+        const empirical_season& s = season.at(bits_of(t), [t] { return empirical_season_at(t); });
+        const empirical_latitude& l =
+            latitude_terms.at(bits_of(lat), [lat] { return empirical_latitude_of(lat); });
         const fraction_pair f =
-            vmf1_fractions(season, latitude_terms, value_at(b.ah, k), value_at(b.aw, k));
+            vmf1_fractions(s, l, value_at(b.ah, k), value_at(b.aw, k));
         const double e = value_at(b.elevation, k);
         const double h = has_height ? value_at(b.height, k) : 0.0;
         if constexpr (Derivatives) {

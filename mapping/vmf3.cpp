@@ -53,10 +53,8 @@ namespace {
 // bit patterns, so a kept value serves only the very same inputs and every
 // result is the one the single-point functions give.
 struct vmf3_site_entry {
-    std::uint64_t time_bits;
-    bool has_time;
     vmf3_site site;
-    vmf3_bc bc;
+    last_value<vmf3_bc> bc;
 };
 
 // Sites kept at once: a handful observed together. A site the cache misses
@@ -75,38 +73,26 @@ void vmf3_range(const vmf3_batch_points& p, std::size_t begin, std::size_t end) 
     site_cache<vmf3_site_entry, VMF3_SITE_ENTRIES> sites;
     // The seasonal factors of the last epoch: in data ordered by time,
     // points in a row share their epoch.
-    std::uint64_t season_time_bits = 0;
-    bool has_season = false;
-    vmf3_season season{};
+    last_value<vmf3_season> season;
 
     for (std::size_t k = begin; k < end; ++k) {
         const double lat = value_at(p.latitude, k);
         const double lon = value_at(p.longitude, k);
-        const std::uint64_t lat_bits = bits_of(lat);
-        const std::uint64_t lon_bits = bits_of(lon);
         bool fresh = false;
-        vmf3_site_entry& entry = sites.find(lat_bits, lon_bits, fresh);
+        vmf3_site_entry& entry = sites.find(bits_of(lat), bits_of(lon), fresh);
         if (fresh) {
-            entry.has_time = false;
             entry.site = vmf3_site_at(lat, lon);
+            entry.bc.forget();
         }
-
         const double t = value_at(p.mjd, k);
         const std::uint64_t t_bits = bits_of(t);
-        if (!entry.has_time || entry.time_bits != t_bits) {
-            if (!has_season || season_time_bits != t_bits) {
-                season = vmf3_season_at(t);
-                season_time_bits = t_bits;
-                has_season = true;
-            }
-            entry.bc = vmf3_bc_at(entry.site, season);
-            entry.time_bits = t_bits;
-            entry.has_time = true;
-        }
+        const vmf3_bc& bc = entry.bc.at(t_bits, [&] {
+            return vmf3_bc_at(entry.site, season.at(t_bits, [t] { return vmf3_season_at(t); }));
+        });
 
         const double height = WithHeight ? value_at(p.height, k) : 0.0;
         const mapping_derivatives r = vmf3_point<WithHeight, WithDerivatives>(
-            entry.bc, value_at(p.elevation, k), height, value_at(p.ah, k), value_at(p.aw, k));
+            bc, value_at(p.elevation, k), height, value_at(p.ah, k), value_at(p.aw, k));
         if constexpr (WithDerivatives) {
             store(p.out, k, r);
         } else {
