@@ -17,10 +17,11 @@
 #include <slantfac/vienna_data.hpp>
 
 #include "mapping/elementary.hpp"
+#include "observations.hpp"
 
 namespace {
 
-constexpr double DEG = 3.141592653589793 / 180.0;
+using bench::DEG;
 constexpr std::size_t POINTS = 1000000;
 
 struct observations {
@@ -30,27 +31,19 @@ struct observations {
 const observations& points() {
     static const observations made = [] {
         observations o;
-        const double latitudes[] = {49.145, -42.805, 35.0, 67.9, -25.9};
-        const double longitudes[] = {12.88, 147.44, 250.0, 21.06, 27.69};
-        const double heights[] = {666.0, 41.0, 1200.0, 300.0, 1400.0};
         std::mt19937_64 rng(48);
         std::uniform_real_distribution<double> elevation(3.0 * DEG, 90.0 * DEG);
         std::uniform_real_distribution<double> azimuth(0.0, 360.0 * DEG);
-        for (std::size_t epoch = 0; o.time.size() < POINTS; ++epoch) {
-            const double t = 60310.0 + static_cast<double>(epoch) * 30.0 / 86400.0;
-            for (int site = 0; site < 5; ++site) {
-                for (int satellite = 0; satellite < 8 && o.time.size() < POINTS; ++satellite) {
-                    o.time.push_back(t);
-                    o.azimuth.push_back(azimuth(rng));
-                    o.elevation.push_back(elevation(rng));
-                    o.latitude.push_back(latitudes[site]);
-                    o.longitude.push_back(longitudes[site]);
-                    o.height.push_back(heights[site]);
-                    o.ah.push_back(0.00120 + 1e-6 * site);
-                    o.aw.push_back(0.00050 + 1e-6 * site);
-                }
-            }
-        }
+        bench::for_each_observation(POINTS, [&](std::size_t, double t, int site) {
+            o.time.push_back(t);
+            o.azimuth.push_back(azimuth(rng));
+            o.elevation.push_back(elevation(rng));
+            o.latitude.push_back(bench::OBSERVATION_SITES[site].latitude);
+            o.longitude.push_back(bench::OBSERVATION_SITES[site].longitude);
+            o.height.push_back(bench::OBSERVATION_SITES[site].height);
+            o.ah.push_back(0.00120 + 1e-6 * site);
+            o.aw.push_back(0.00050 + 1e-6 * site);
+        });
         return o;
     }();
     return made;

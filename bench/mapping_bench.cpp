@@ -37,11 +37,12 @@
 #include <slantfac/mapping.hpp>
 #include <slantfac/vienna.hpp>
 #include "literal_mapping.hpp"
+#include "observations.hpp"
 #include "mapping/mapping_internal.hpp"
 
 namespace {
 
-constexpr double DEG = 3.141592653589793 / 180.0;
+using bench::DEG;
 constexpr double ZENITH = 1.5707963267948966;
 
 // ---------------------------------------------------------------- single points
@@ -158,21 +159,14 @@ enum class shape { observations, shuffled, random };
 // site and epoch, elevations uniform from 3 to 90 degrees.
 series make_observations(std::size_t count) {
     series made;
-    const double latitudes[] = {49.145, -42.805, 35.0, 67.9, -25.9};
-    const double heights[] = {666.0, 41.0, 1200.0, 300.0, 1400.0};
     std::mt19937_64 rng(43);
     std::uniform_real_distribution<double> elevation(3.0 * DEG, 90.0 * DEG);
-    for (std::size_t epoch = 0; made.size() < count; ++epoch) {
-        const double t = 60310.0 + static_cast<double>(epoch) * 30.0 / 86400.0;
-        for (int site = 0; site < 5; ++site) {
-            for (int satellite = 0; satellite < 8 && made.size() < count; ++satellite) {
-                made.time.push_back(t);
-                made.elevation.push_back(elevation(rng));
-                made.latitude.push_back(latitudes[site]);
-                made.height.push_back(heights[site]);
-            }
-        }
-    }
+    bench::for_each_observation(count, [&](std::size_t, double t, int site) {
+        made.time.push_back(t);
+        made.elevation.push_back(elevation(rng));
+        made.latitude.push_back(bench::OBSERVATION_SITES[site].latitude);
+        made.height.push_back(bench::OBSERVATION_SITES[site].height);
+    });
     return made;
 }
 
@@ -316,28 +310,20 @@ const std::size_t FAMILY_POINTS = family_point_count();
 // a coefficients of a site changing every 6 hours as the VMF files do.
 family_series make_family_observations() {
     family_series made;
-    const double latitudes[] = {49.145, -42.805, 35.0, 67.9, -25.9};
-    const double longitudes[] = {12.88, 147.44, 250.0, 21.06, 27.69};
-    const double heights[] = {666.0, 41.0, 1200.0, 300.0, 1400.0};
     std::mt19937_64 rng(46);
     std::uniform_real_distribution<double> elevation(3.0 * DEG, 90.0 * DEG);
     std::uniform_real_distribution<double> azimuth(0.0, 360.0 * DEG);
-    for (std::size_t epoch = 0; made.size() < FAMILY_POINTS; ++epoch) {
-        const double t = 60310.0 + static_cast<double>(epoch) * 30.0 / 86400.0;
+    bench::for_each_observation(FAMILY_POINTS, [&](std::size_t epoch, double t, int site) {
         const double six_hours = std::floor(static_cast<double>(epoch) / 720.0);
-        for (int site = 0; site < 5; ++site) {
-            for (int satellite = 0; satellite < 8 && made.size() < FAMILY_POINTS; ++satellite) {
-                made.time.push_back(t);
-                made.elevation.push_back(elevation(rng));
-                made.azimuth.push_back(azimuth(rng));
-                made.latitude.push_back(latitudes[site]);
-                made.longitude.push_back(longitudes[site]);
-                made.height.push_back(heights[site]);
-                made.ah.push_back(0.00120 + 1e-6 * site + 1e-8 * six_hours);
-                made.aw.push_back(0.00050 + 1e-6 * site + 1e-8 * six_hours);
-            }
-        }
-    }
+        made.time.push_back(t);
+        made.elevation.push_back(elevation(rng));
+        made.azimuth.push_back(azimuth(rng));
+        made.latitude.push_back(bench::OBSERVATION_SITES[site].latitude);
+        made.longitude.push_back(bench::OBSERVATION_SITES[site].longitude);
+        made.height.push_back(bench::OBSERVATION_SITES[site].height);
+        made.ah.push_back(0.00120 + 1e-6 * site + 1e-8 * six_hours);
+        made.aw.push_back(0.00050 + 1e-6 * site + 1e-8 * six_hours);
+    });
     return made;
 }
 

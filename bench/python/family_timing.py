@@ -16,12 +16,12 @@ README), from any folder:
 import os
 import re
 import sys
-import time
 from pathlib import Path
 
 import numpy as np
 
 import slantfac
+from observations import best, observations
 
 # GMF.F's coefficients (units 1e-5), read from the library's table rather
 # than copied.
@@ -84,33 +84,6 @@ def gmf_numpy(mjd, el, lat, lon, h):
 
     dm = 1 / s - fraction(2.53e-5, 5.49e-3, 1.14e-3)
     return fraction(ah, 0.0029, ch) + dm * h / 1000, fraction(aw, 0.00146, 0.04391)
-
-
-SITES = np.array([[49.145, 12.878, 620.0], [-42.805, 147.439, 31.0], [35.0, -106.6, 1200.0],
-                  [67.9, 21.06, 300.0], [-25.9, 27.7, 1400.0]])
-
-
-def observations(points, seed=3):
-    """Epochs, elevations, latitudes, longitudes and heights of `points`
-    observations, 40 per 30 s epoch from the five sites."""
-    satellites = 8
-    per_epoch = len(SITES) * satellites
-    epochs = -(-points // per_epoch)
-    rng = np.random.default_rng(seed)
-    t = np.repeat(58480.0 + np.arange(epochs) * 30.0 / 86400.0, per_epoch)[:points]
-    site = np.tile(np.repeat(np.arange(len(SITES)), satellites), epochs)[:points]
-    el = np.radians(rng.uniform(3.0, 90.0, points))
-    lat, lon, h = (SITES[site, k].copy() for k in range(3))
-    return t, el, lat, lon, h
-
-
-def best(function, repeats):
-    times = []
-    for _ in range(repeats):
-        start = time.perf_counter()
-        function()
-        times.append(time.perf_counter() - start)
-    return min(times)
 
 
 def main(sizes):

@@ -13,13 +13,13 @@ Run with the installed package (see the README), from any folder:
 import os
 import re
 import sys
-import time
 import timeit
 from pathlib import Path
 
 import numpy as np
 
 import slantfac
+from observations import best, observations
 
 # The coefficient tables, read from the library's header rather than copied.
 HEADER = Path(__file__).resolve().parents[2] / "mapping" / "include" / "slantfac" / "mapping.hpp"
@@ -75,29 +75,6 @@ def niell_numpy(t, el, lat, h):
     return hydro, wet
 
 
-def observations(points, seed=3):
-    """Epochs, elevations, latitudes and heights of `points` observations."""
-    sites = np.array([[49.145, 666.0], [-42.805, 41.0], [35.0, 1200.0], [67.9, 300.0],
-                      [-25.9, 1400.0]])
-    satellites = 8
-    per_epoch = len(sites) * satellites
-    epochs = -(-points // per_epoch)
-    rng = np.random.default_rng(seed)
-    t = np.repeat(60310.0 + np.arange(epochs) * 30.0 / 86400.0, per_epoch)[:points]
-    site = np.tile(np.repeat(np.arange(len(sites)), satellites), epochs)[:points]
-    el = np.radians(rng.uniform(3.0, 90.0, points))
-    return t, el, sites[site, 0].copy(), sites[site, 1].copy(), epochs
-
-
-def best(function, repeats):
-    times = []
-    for _ in range(repeats):
-        start = time.perf_counter()
-        function()
-        times.append(time.perf_counter() - start)
-    return min(times)
-
-
 def main(sizes):
     cores = os.cpu_count()
     print(f"slantfac {slantfac.__version__}, NumPy {np.__version__}, Python "
@@ -107,7 +84,7 @@ def main(sizes):
               f"{'all threads ns/pt':>18} {'x NumPy':>8} {'x 1 thread':>10} {'max rel diff':>13}")
     print(header)
     for points in sizes:
-        t, el, lat, h, _ = observations(points)
+        t, el, lat, _, h = observations(points)
         repeats = 5 if points <= 10**6 else 3
         hydro, wet = slantfac.niell(t, el, lat, h, threads=1)
         vh, vw = niell_numpy(t, el, lat, h)
