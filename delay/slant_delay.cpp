@@ -168,7 +168,8 @@ bool uses_vmf3(mapping_choice choice) {
 // VMF3's two continued fractions at a site and epoch, its a coefficients
 // given.
 detail::fraction_pair vmf3_fractions_at(const detail::vmf3_site& site,
-                                        const detail::vmf3_season& season, double ah, double aw) {
+                                        const detail::vienna_season& season, double ah,
+                                        double aw) {
     return detail::vmf3_fractions(detail::vmf3_bc_at(site, season), ah, aw);
 }
 
@@ -203,11 +204,11 @@ struct site_epoch {
 constexpr int KEPT_SITES = 8;
 
 // What site_epoch_at keeps from call to call: VMF3's seasonal parameters
-// of the last few sites and the seasonal factors of the last epoch.
+// of the last few sites and the seasonal factors of the last epoch, which
+// GPT3 and VMF3 share.
 struct kept_seasons {
     detail::site_cache<detail::vmf3_site, KEPT_SITES> vmf3_sites;
-    detail::last_value<detail::gpt3_season> gpt3;
-    detail::last_value<detail::vmf3_season> vmf3;
+    detail::last_value<detail::vienna_season> season;
 };
 
 // What a site and epoch give, for the mapping function `mapping`, with the
@@ -221,12 +222,16 @@ site_epoch site_epoch_at(const delay_source& source, const gpt3_grid* grid,
                    ? height
                    : gpt3_ellipsoidal_height(*grid, lat, lon, height);
     const std::uint64_t t_bits = bits_of(t);
+    const auto season = [&kept, t, t_bits]() -> const detail::vienna_season& {
+        return kept.season.at(t_bits, [t] { return detail::vienna_season_at(t); });
+    };
     switch (source.source_kind()) {
     case delay_source::kind::gpt3:
         r.zenith = from_gpt3(
-            detail::gpt3_with_season(*grid->values(), kept.gpt3.at(t_bits, [&] {
-                return detail::gpt3_season_at(t, source.is_static());
-            }), lat, lon, r.height),
+            detail::gpt3_with_season(*grid->values(),
+                                     source.is_static() ? detail::gpt3_season_at(t, true)
+                                                        : season(),
+                                     lat, lon, r.height),
             lat, r.height);
         break;
     case delay_source::kind::vienna_grid:
@@ -245,9 +250,7 @@ site_epoch site_epoch_at(const delay_source& source, const gpt3_grid* grid,
         if (fresh) {
             site = detail::vmf3_site_at(lat, lon);
         }
-        r.fractions = vmf3_fractions_at(
-            site, kept.vmf3.at(t_bits, [t] { return detail::vmf3_season_at(t); }), r.zenith.ah,
-            r.zenith.aw);
+        r.fractions = vmf3_fractions_at(site, season(), r.zenith.ah, r.zenith.aw);
     }
     return r;
 }

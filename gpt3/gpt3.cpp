@@ -1,4 +1,5 @@
 #include <slantfac/gpt3.hpp>
+#include <slantfac/mapping.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -6,16 +7,13 @@
 
 #include "batch/batch_runner.hpp"
 #include "gpt3/gpt3_internal.hpp"
-#include "mapping/elementary.hpp"
 #include "mapping/site_cache.hpp"
-#include "timeconv/day_count.hpp"
+#include "mapping/vienna_season.hpp"
 
 namespace slantfac {
 
 namespace {
 
-constexpr double PI = 3.141592653589793;
-constexpr double DAYS_PER_YEAR = 365.25;
 // Normal gravity, the molar mass of dry air and the gas constant of the
 // model's barometric height reduction.
 constexpr double GRAVITY = 9.80665;          // m/s^2
@@ -23,7 +21,6 @@ constexpr double DRY_AIR_MOLAR_MASS = 28.965e-3;  // kg/mol
 constexpr double GAS_CONSTANT = 8.3143;      // J/(K mol)
 constexpr double KELVIN_OF_ZERO_CELSIUS = 273.15;
 constexpr double PASCALS_PER_HECTOPASCAL = 100.0;
-constexpr double METRES_PER_KILOMETRE = 1000.0;
 // Virtual temperature Tv = T (1 + 0.6077 Q); water-vapour pressure from
 // specific humidity e = Q p / (0.622 + 0.378 Q).
 constexpr double VIRTUAL_TEMPERATURE_FACTOR = 0.6077;
@@ -32,36 +29,33 @@ constexpr double ONE_MINUS_MOLAR_MASS_RATIO = 0.378;
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-double seasonal(const double* terms, const detail::gpt3_season& s) {
-    return terms[0] + terms[1] * s.cos_annual + terms[2] * s.sin_annual +
-           terms[3] * s.cos_semiannual + terms[4] * s.sin_semiannual;
-}
+using detail::seasonal_value;
 
 // The 13 quantities of one cell, reduced to the point's height.
-gpt3_result cell_values(const double* c, const detail::gpt3_season& s, double height) {
+gpt3_result cell_values(const double* c, const detail::vienna_season& s, double height) {
     using namespace gpt3_column;
     gpt3_result r;
     r.undulation = c[UNDULATION];
     const double orthometric = height - r.undulation;
     const double above_cell = orthometric - c[GRID_HEIGHT];
-    const double t0 = seasonal(c + TEMPERATURE, s);
-    const double p0 = seasonal(c + PRESSURE, s);
-    const double q = seasonal(c + HUMIDITY, s);
-    const double lapse = seasonal(c + LAPSE_RATE, s);
+    const double t0 = seasonal_value(c + TEMPERATURE, s);
+    const double p0 = seasonal_value(c + PRESSURE, s);
+    const double q = seasonal_value(c + HUMIDITY, s);
+    const double lapse = seasonal_value(c + LAPSE_RATE, s);
     r.temperature = t0 + lapse * above_cell - KELVIN_OF_ZERO_CELSIUS;
     r.temperature_lapse_rate = lapse * METRES_PER_KILOMETRE;
     const double virtual_temperature = t0 * (1.0 + VIRTUAL_TEMPERATURE_FACTOR * q);
     const double exponent_per_metre =
         GRAVITY * DRY_AIR_MOLAR_MASS / (GAS_CONSTANT * virtual_temperature);
     r.pressure = p0 * std::exp(-exponent_per_metre * above_cell) / PASCALS_PER_HECTOPASCAL;
-    r.ah = seasonal(c + AH, s);
-    r.aw = seasonal(c + AW, s);
-    r.water_vapour_decrease = seasonal(c + LAMBDA, s);
-    r.mean_temperature = seasonal(c + MEAN_TEMPERATURE, s);
-    r.gn_h = seasonal(c + GN_H, s);
-    r.ge_h = seasonal(c + GE_H, s);
-    r.gn_w = seasonal(c + GN_W, s);
-    r.ge_w = seasonal(c + GE_W, s);
+    r.ah = seasonal_value(c + AH, s);
+    r.aw = seasonal_value(c + AW, s);
+    r.water_vapour_decrease = seasonal_value(c + LAMBDA, s);
+    r.mean_temperature = seasonal_value(c + MEAN_TEMPERATURE, s);
+    r.gn_h = seasonal_value(c + GN_H, s);
+    r.ge_h = seasonal_value(c + GE_H, s);
+    r.gn_w = seasonal_value(c + GN_W, s);
+    r.ge_w = seasonal_value(c + GE_W, s);
     // Askne and Nordius (1987): e falls with pressure to the power lambda + 1.
     const double e0 =
         q * p0 / (MOLAR_MASS_RATIO + ONE_MINUS_MOLAR_MASS_RATIO * q) / PASCALS_PER_HECTOPASCAL;
@@ -90,18 +84,11 @@ int sign_of(double x) { return (x > 0.0) - (x < 0.0); }
 
 }  // namespace
 
-detail::gpt3_season detail::gpt3_season_at(double mjd, bool is_static) {
-    if (is_static) {
-        return {0.0, 0.0, 0.0, 0.0};
-    }
-    const double doy = calendar_day_of_year(mjd);
-    const double annual = doy / DAYS_PER_YEAR * 2.0 * PI;
-    const double semiannual = doy / DAYS_PER_YEAR * 4.0 * PI;
-    return {detail::cosine(annual), detail::sine(annual), detail::cosine(semiannual),
-            detail::sine(semiannual)};
+detail::vienna_season detail::gpt3_season_at(double mjd, bool is_static) {
+    return is_static ? vienna_season{0.0, 0.0, 0.0, 0.0} : vienna_season_at(mjd);
 }
 
-gpt3_result detail::gpt3_with_season(const gpt3_grid::data& grid, const gpt3_season& season,
+gpt3_result detail::gpt3_with_season(const gpt3_grid::data& grid, const vienna_season& season,
                                      double latitude, double longitude, double height) {
     if (grid.resolution == 0 || !(latitude >= -90.0 && latitude <= 90.0) ||
         !std::isfinite(longitude)) {
@@ -201,7 +188,7 @@ void gpt3_range(const gpt3_grid::data& grid, input_series mjd, input_series lati
                 input_series longitude, input_series height, bool is_static,
                 const gpt3_outputs& out, std::size_t begin, std::size_t end) {
     detail::recent_values<detail::site_epoch_key, gpt3_result, KEPT_SITE_EPOCHS> kept;
-    detail::last_value<detail::gpt3_season> season;
+    detail::last_value<detail::vienna_season> season;
     for (std::size_t k = begin; k < end; ++k) {
         const double t = mjd.data[k * mjd.stride];
         const double lat = latitude.data[k * latitude.stride];

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "mapping/vienna_season.hpp"
+
 namespace slantfac {
 
 // Per cell, the 62 values after latitude and longitude, scaled to the units
@@ -41,19 +43,12 @@ struct gpt3_grid::data {
 
 namespace detail {
 
-// The annual and semi-annual factors of an epoch: cos w, sin w, cos 2w,
-// sin 2w, all 0 for the static model.
-struct gpt3_season {
-    double cos_annual;
-    double sin_annual;
-    double cos_semiannual;
-    double sin_semiannual;
-};
-
-gpt3_season gpt3_season_at(double mjd, bool is_static);
+// The seasonal factors of an epoch for GPT3: the Vienna models' (see
+// vienna_season.hpp), all 0 for the static model.
+vienna_season gpt3_season_at(double mjd, bool is_static);
 
 // GPT3 with the season already computed: the bits of gpt3().
-gpt3_result gpt3_with_season(const gpt3_grid::data& grid, const gpt3_season& season,
+gpt3_result gpt3_with_season(const gpt3_grid::data& grid, const vienna_season& season,
                              double latitude, double longitude, double height);
 
 }  // namespace detail

@@ -85,35 +85,58 @@ struct fraction_pair {
     prepared_fraction wet;
 };
 
-// Results of the models whose height correction takes the height in
-// kilometres (GMF.F, vmf1_ht, vmf3_ht): hydrostatic m_h(s) + (1/s -
-// m_ht(s)) H_km with H_km = height / 1000 formed first, wet m_w(s). Without
-// a height (the site-wise forms) the hydrostatic result is m_h(s) alone.
-inline mapping_result km_height_results(const fraction_pair& f, double sine, bool has_height,
-                                        double height) {
-    double hydrostatic = evaluate_fraction(f.hydrostatic, sine);
-    if (has_height) {
-        const double height_km = height / METRES_PER_KILOMETRE;
-        hydrostatic = hydrostatic + height_correction_per_km(sine) * height_km;
+// How a model forms its hydrostatic height term from the slope 1/s -
+// m_ht(s) (per kilometre) and the height H in metres. GMF.F and vmf1_ht
+// convert the height first, slope x (H / 1000); Niell's evaluator and TU
+// Wien's vmf3_ht.m multiply first, (slope x H) / 1000 (the MATLAB
+// expression ht_corr_coef * h/1000 evaluates left to right). The two differ
+// in the last place now and then: each model keeps its reference routine's
+// order, which reproduces the routine's published outputs bit for bit.
+enum class height_order { kilometres_first, product_first };
+
+template <height_order Order>
+inline double height_term(double slope_per_km, double height) {
+    if constexpr (Order == height_order::kilometres_first) {
+        return slope_per_km * (height / METRES_PER_KILOMETRE);
+    } else {
+        return (slope_per_km * height) / METRES_PER_KILOMETRE;
     }
+}
+
+// The hydrostatic fraction with its height correction at one elevation.
+template <height_order Order>
+inline double height_corrected(const prepared_fraction& hydrostatic, double sine, double height) {
+    return evaluate_fraction(hydrostatic, sine) +
+           height_term<Order>(height_correction_per_km(sine), height);
+}
+
+// The hydrostatic m_h(s) + height term and the wet m_w(s) of one point;
+// without a height (the site-wise forms) the hydrostatic m_h(s) alone.
+template <height_order Order>
+inline mapping_result height_corrected_results(const fraction_pair& f, double sine,
+                                               bool has_height, double height) {
+    const double hydrostatic = has_height ? height_corrected<Order>(f.hydrostatic, sine, height)
+                                          : evaluate_fraction(f.hydrostatic, sine);
     return {hydrostatic, evaluate_fraction(f.wet, sine)};
 }
 
-// km_height_results (the same bits) with the derivatives with respect to
-// the elevation: dm/ds cos e, plus (-cos e/s^2 - dm_ht/ds cos e) H_km for
-// the height term.
-inline mapping_derivatives km_height_derivatives(const fraction_pair& f, double sine,
-                                                 double cosine, bool has_height, double height) {
+// height_corrected_results (the same bits) with the derivatives with
+// respect to the elevation: dm/ds cos e, plus the height term of (-cos
+// e/s^2 - dm_ht/ds cos e), formed in the order of the value's.
+template <height_order Order>
+inline mapping_derivatives height_corrected_derivatives(const fraction_pair& f, double sine,
+                                                        double cosine, bool has_height,
+                                                        double height) {
     const fraction_with_slope h = evaluate_fraction_with_slope(f.hydrostatic, sine);
     const fraction_with_slope w = evaluate_fraction_with_slope(f.wet, sine);
     mapping_derivatives r;
     r.hydrostatic = h.value;
     r.hydrostatic_derivative = h.per_sine * cosine;
     if (has_height) {
-        const double height_km = height / METRES_PER_KILOMETRE;
         const height_correction_with_slope c = height_correction_with_derivative(sine, cosine);
-        r.hydrostatic = r.hydrostatic + c.per_km * height_km;
-        r.hydrostatic_derivative = r.hydrostatic_derivative + c.per_km_per_radian * height_km;
+        r.hydrostatic = r.hydrostatic + height_term<Order>(c.per_km, height);
+        r.hydrostatic_derivative =
+            r.hydrostatic_derivative + height_term<Order>(c.per_km_per_radian, height);
     }
     r.wet = w.value;
     r.wet_derivative = w.per_sine * cosine;

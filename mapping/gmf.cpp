@@ -16,14 +16,14 @@ mapping_result gmf(double mjd, double elevation, double latitude, double longitu
                    double height) {
     const fraction_pair f = gmf_fractions(gmf_site_at(latitude, longitude),
                                           empirical_season_at(mjd));
-    return km_height_results(f, sine(elevation), true, height);
+    return height_corrected_results<height_order::kilometres_first>(f, sine(elevation), true, height);
 }
 
 mapping_derivatives gmf_derivatives(double mjd, double elevation, double latitude,
                                     double longitude, double height) {
     const fraction_pair f = gmf_fractions(gmf_site_at(latitude, longitude),
                                           empirical_season_at(mjd));
-    return km_height_derivatives(f, sine(elevation), cosine(elevation), true, height);
+    return height_corrected_derivatives<height_order::kilometres_first>(f, sine(elevation), cosine(elevation), true, height);
 }
 
 namespace {
@@ -71,9 +71,9 @@ void gmf_range_of(const gmf_batch& b, std::size_t begin, std::size_t end) {
         const double e = value_at(b.elevation, k);
         const double h = value_at(b.height, k);
         if constexpr (Derivatives) {
-            store(b.out, k, km_height_derivatives(fractions, sine(e), cosine(e), true, h));
+            store(b.out, k, height_corrected_derivatives<height_order::kilometres_first>(fractions, sine(e), cosine(e), true, h));
         } else {
-            const mapping_result r = km_height_results(fractions, sine(e), true, h);
+            const mapping_result r = height_corrected_results<height_order::kilometres_first>(fractions, sine(e), true, h);
             store(b.out, k, r.hydrostatic, r.wet);
         }
     }

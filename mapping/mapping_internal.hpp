@@ -390,8 +390,7 @@ inline prepared_fraction wet_fraction(const latitude_coefficients& k) {
 
 // The hydrostatic result, with the height correction, at one elevation.
 inline double hydrostatic_result(const prepared_fraction& hydro, double sine, double height) {
-    return evaluate_fraction(hydro, sine) +
-           (height_correction_per_km(sine) * height) / METRES_PER_KILOMETRE;
+    return height_corrected<height_order::product_first>(hydro, sine, height);
 }
 
 // One point, its season reference t0 already known (t0 =
@@ -411,23 +410,13 @@ inline niell_result niell_at_reference(double t, double t0, double elevation, do
 
 // Both fractions and the height correction at one elevation, with their
 // derivatives: the values are those of hydrostatic_result and
-// evaluate_fraction to the bit, the height term of the derivative formed in
-// the same order as that of the value.
+// evaluate_fraction to the bit.
 inline mapping_derivatives niell_fractions_with_derivatives(const prepared_fraction& hydro,
                                                             const prepared_fraction& wet,
                                                             double sine, double cosine,
                                                             double height) {
-    const fraction_with_slope h = evaluate_fraction_with_slope(hydro, sine);
-    const height_correction_with_slope correction =
-        height_correction_with_derivative(sine, cosine);
-    const fraction_with_slope w = evaluate_fraction_with_slope(wet, sine);
-    mapping_derivatives result;
-    result.hydrostatic = h.value + (correction.per_km * height) / METRES_PER_KILOMETRE;
-    result.wet = w.value;
-    result.hydrostatic_derivative =
-        h.per_sine * cosine + (correction.per_km_per_radian * height) / METRES_PER_KILOMETRE;
-    result.wet_derivative = w.per_sine * cosine;
-    return result;
+    return height_corrected_derivatives<height_order::product_first>({hydro, wet}, sine, cosine,
+                                                                     true, height);
 }
 
 // niell_at_reference with the derivatives.

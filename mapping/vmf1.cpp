@@ -20,25 +20,25 @@ fraction_pair vmf1_point_fractions(double mjd, double latitude, double ah, doubl
 }  // namespace
 
 mapping_result vmf1(double mjd, double elevation, double latitude, double ah, double aw) {
-    return km_height_results(vmf1_point_fractions(mjd, latitude, ah, aw), sine(elevation), false,
+    return height_corrected_results<height_order::kilometres_first>(vmf1_point_fractions(mjd, latitude, ah, aw), sine(elevation), false,
                              0.0);
 }
 
 mapping_result vmf1_ht(double mjd, double elevation, double latitude, double height, double ah,
                        double aw) {
-    return km_height_results(vmf1_point_fractions(mjd, latitude, ah, aw), sine(elevation), true,
+    return height_corrected_results<height_order::kilometres_first>(vmf1_point_fractions(mjd, latitude, ah, aw), sine(elevation), true,
                              height);
 }
 
 mapping_derivatives vmf1_derivatives(double mjd, double elevation, double latitude, double ah,
                                      double aw) {
-    return km_height_derivatives(vmf1_point_fractions(mjd, latitude, ah, aw), sine(elevation),
+    return height_corrected_derivatives<height_order::kilometres_first>(vmf1_point_fractions(mjd, latitude, ah, aw), sine(elevation),
                                  cosine(elevation), false, 0.0);
 }
 
 mapping_derivatives vmf1_ht_derivatives(double mjd, double elevation, double latitude,
                                         double height, double ah, double aw) {
-    return km_height_derivatives(vmf1_point_fractions(mjd, latitude, ah, aw), sine(elevation),
+    return height_corrected_derivatives<height_order::kilometres_first>(vmf1_point_fractions(mjd, latitude, ah, aw), sine(elevation),
                                  cosine(elevation), true, height);
 }
 
@@ -69,9 +69,9 @@ void vmf1_range_of(const vmf1_batch& b, std::size_t begin, std::size_t end) {
         const double e = value_at(b.elevation, k);
         const double h = has_height ? value_at(b.height, k) : 0.0;
         if constexpr (Derivatives) {
-            store(b.out, k, km_height_derivatives(f, sine(e), cosine(e), has_height, h));
+            store(b.out, k, height_corrected_derivatives<height_order::kilometres_first>(f, sine(e), cosine(e), has_height, h));
         } else {
-            const mapping_result r = km_height_results(f, sine(e), has_height, h);
+            const mapping_result r = height_corrected_results<height_order::kilometres_first>(f, sine(e), has_height, h);
             store(b.out, k, r.hydrostatic, r.wet);
         }
     }

@@ -18,7 +18,7 @@ namespace {
 template <bool WithHeight, bool WithDerivatives>
 mapping_derivatives vmf3_single(double mjd, double elevation, double latitude, double longitude,
                                 double height, double ah, double aw) {
-    const vmf3_bc k = vmf3_bc_at(vmf3_site_at(latitude, longitude), vmf3_season_at(mjd));
+    const vmf3_bc k = vmf3_bc_at(vmf3_site_at(latitude, longitude), vienna_season_at(mjd));
     return vmf3_point<WithHeight, WithDerivatives>(k, elevation, height, ah, aw);
 }
 
@@ -73,7 +73,7 @@ void vmf3_range(const vmf3_batch_points& p, std::size_t begin, std::size_t end) 
     site_cache<vmf3_site_entry, VMF3_SITE_ENTRIES> sites;
     // The seasonal factors of the last epoch: in data ordered by time,
     // points in a row share their epoch.
-    last_value<vmf3_season> season;
+    last_value<vienna_season> season;
 
     for (std::size_t k = begin; k < end; ++k) {
         const double lat = value_at(p.latitude, k);
@@ -87,7 +87,7 @@ void vmf3_range(const vmf3_batch_points& p, std::size_t begin, std::size_t end) 
         const double t = value_at(p.mjd, k);
         const std::uint64_t t_bits = bits_of(t);
         const vmf3_bc& bc = entry.bc.at(t_bits, [&] {
-            return vmf3_bc_at(entry.site, season.at(t_bits, [t] { return vmf3_season_at(t); }));
+            return vmf3_bc_at(entry.site, season.at(t_bits, [t] { return vienna_season_at(t); }));
         });
 
         const double height = WithHeight ? value_at(p.height, k) : 0.0;

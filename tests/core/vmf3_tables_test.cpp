@@ -7,7 +7,7 @@
 
 #include <slantfac/timeconv.hpp>
 #include "mapping/vmf3_coefficients.hpp"
-#include "mapping/vmf3_day_of_year.hpp"
+#include "timeconv/day_count.hpp"
 
 namespace {
 
@@ -124,15 +124,15 @@ TEST(Vmf3DayOfYear, CalendarDayPlusTheTimeOfDay) {
         {-678576.0, 366.0, "31 December of the year 0, a leap year"},
     };
     for (const day_case& c : cases) {
-        EXPECT_EQ(vmf3_day_of_year(c.mjd), c.doy) << c.what;
+        EXPECT_EQ(calendar_day_of_year(c.mjd), c.doy) << c.what;
     }
     // The time of day is added to the whole day as it is: the sum is
     // rounded once.
     const double late = std::nextafter(58448.0, 0.0);
-    EXPECT_EQ(vmf3_day_of_year(late), 329.0 + (late - 58447.0)) << "just before midnight";
-    EXPECT_TRUE(std::isnan(vmf3_day_of_year(NaN)));
-    EXPECT_TRUE(std::isnan(vmf3_day_of_year(INF)));
-    EXPECT_TRUE(std::isnan(vmf3_day_of_year(-INF)));
+    EXPECT_EQ(calendar_day_of_year(late), 329.0 + (late - 58447.0)) << "just before midnight";
+    EXPECT_TRUE(std::isnan(calendar_day_of_year(NaN)));
+    EXPECT_TRUE(std::isnan(calendar_day_of_year(INF)));
+    EXPECT_TRUE(std::isnan(calendar_day_of_year(-INF)));
 }
 
 // Every day from 1 January 1600 to 31 December 2600 against the project's
@@ -151,8 +151,8 @@ TEST(Vmf3DayOfYear, EveryDayAgreesWithTheCalendarConversion) {
         double new_year = 0.0;
         slantfac::epoch_to_mjd(calendar, &new_year, nullptr, 3);
         const double expected = day - new_year + 1.0;
-        if (vmf3_day_of_year(day) != expected && ++mismatches <= 5) {
-            ADD_FAILURE() << "MJD " << day << ": " << vmf3_day_of_year(day) << ", calendar "
+        if (calendar_day_of_year(day) != expected && ++mismatches <= 5) {
+            ADD_FAILURE() << "MJD " << day << ": " << calendar_day_of_year(day) << ", calendar "
                           << expected;
         }
     }
@@ -166,12 +166,12 @@ TEST(Vmf3DayOfYear, RepeatsEveryFourHundredYearsForEveryFiniteDate) {
     const double cycles[] = {1.0, -1.0, 1000.0, -123456.0, 3.0e10};
     for (double day : days) {
         for (double k : cycles) {
-            EXPECT_EQ(vmf3_day_of_year(day + k * GREGORIAN_CYCLE_DAYS), vmf3_day_of_year(day))
+            EXPECT_EQ(calendar_day_of_year(day + k * GREGORIAN_CYCLE_DAYS), calendar_day_of_year(day))
                 << day << " + " << k << " cycles";
         }
     }
     for (double huge : {0x1p60, -0x1p60, 1.0e300, -1.0e300, 1.7976931348623157e308}) {
-        const double doy = vmf3_day_of_year(huge);
+        const double doy = calendar_day_of_year(huge);
         EXPECT_TRUE(doy >= 1.0 && doy <= 366.0 && doy == std::floor(doy)) << huge;
     }
 }

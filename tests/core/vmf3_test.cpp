@@ -133,8 +133,8 @@ TEST(Vmf3, SeasonalParametersAtOrekitsSite) {
         EXPECT_NEAR(site.parameter[p.parameter], p.expected, 1e-15 * std::fabs(p.expected))
             << "parameter " << p.parameter;
     }
-    EXPECT_EQ(vmf3_day_of_year(58447.0), 329.0);
-    const vmf3_bc bc = vmf3_bc_at(site, vmf3_season_at(58447.0));
+    EXPECT_EQ(calendar_day_of_year(58447.0), 329.0);
+    const vmf3_bc bc = vmf3_bc_at(site, vienna_season_at(58447.0));
     EXPECT_NEAR(bc.bh, 0.0027090305789281705, 1e-15 * 0.0027090305789281705);
     EXPECT_NEAR(bc.bw, 0.0013756642126736688, 1e-15 * 0.0013756642126736688);
     EXPECT_NEAR(bc.ch, 0.057147902425433016, 1e-15 * 0.057147902425433016);
