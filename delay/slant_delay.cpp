@@ -58,14 +58,24 @@ const gpt3_grid& grid_for(const delay_source& source) {
     return default_gpt3_grid();
 }
 
-// The GPT3 grid a slant delay reads, null when it reads none: the source's
-// for GPT3, and the one that gives the undulations of orthometric heights.
+// The GPT3 grids a slant delay reads, null where it reads none: the
+// source's, and the one whose undulations convert orthometric heights.
 // Found once per call (the default grid is behind a lock).
-const gpt3_grid* grid_read(const delay_source& source, const slant_delay_options& options) {
-    return source.source_kind() == delay_source::kind::gpt3 ||
-                   options.datum == height_datum::orthometric
-               ? &grid_for(source)
-               : nullptr;
+struct grids_read {
+    const gpt3_grid* source;
+    const gpt3_grid* undulations;
+};
+
+grids_read grids_of(const delay_source& source, const slant_delay_options& options) {
+    grids_read g{nullptr, nullptr};
+    if (source.source_kind() == delay_source::kind::gpt3) {
+        g.source = &grid_for(source);
+    }
+    if (options.datum == height_datum::orthometric) {
+        g.undulations =
+            options.undulation_grid.cells() != 0 ? &options.undulation_grid : &grid_for(source);
+    }
+    return g;
 }
 
 // A mapping function other than VMF3's at one point.
@@ -212,15 +222,15 @@ struct kept_seasons {
 };
 
 // What a site and epoch give, for the mapping function `mapping`, with the
-// grid grid_read gives. A Vienna grid is read without checking the epoch
+// grids grids_of gives. A Vienna grid is read without checking the epoch
 // against its span: the callers check first.
-site_epoch site_epoch_at(const delay_source& source, const gpt3_grid* grid,
+site_epoch site_epoch_at(const delay_source& source, const grids_read& grids,
                          const slant_delay_options& options, mapping_choice mapping, double t,
                          double lat, double lon, double height, kept_seasons& kept) {
     site_epoch r{};
     r.height = options.datum == height_datum::ellipsoidal
                    ? height
-                   : gpt3_ellipsoidal_height(*grid, lat, lon, height);
+                   : gpt3_ellipsoidal_height(*grids.undulations, lat, lon, height);
     const std::uint64_t t_bits = bits_of(t);
     const auto season = [&kept, t, t_bits]() -> const detail::vienna_season& {
         return kept.season.at(t_bits, [t] { return detail::vienna_season_at(t); });
@@ -228,7 +238,7 @@ site_epoch site_epoch_at(const delay_source& source, const gpt3_grid* grid,
     switch (source.source_kind()) {
     case delay_source::kind::gpt3:
         r.zenith = from_gpt3(
-            detail::gpt3_with_season(*grid->values(),
+            detail::gpt3_with_season(*grids.source->values(),
                                      source.is_static() ? detail::gpt3_season_at(t, true)
                                                         : season(),
                                      lat, lon, r.height),
@@ -284,7 +294,7 @@ slant_delay_result slant_delay(double mjd, double azimuth, double elevation, dou
     }
     const mapping_choice choice = resolved_mapping(source, options.mapping);
     kept_seasons kept;
-    const site_epoch p = site_epoch_at(source, grid_read(source, options), options, choice, mjd,
+    const site_epoch p = site_epoch_at(source, grids_of(source, options), options, choice, mjd,
                                        latitude, longitude, height, kept);
     const detail::sine_and_cosine e = detail::sine_cosine(elevation);
     const mapping_result m =
@@ -350,7 +360,7 @@ public:
     block_evaluator(const delay_source& source, const slant_delay_options& options,
                     const batch_inputs& in, const slant_delay_outputs& out)
         : source_(source), options_(options), in_(in), out_(out),
-          mapping_(resolved_mapping(source, options.mapping)), grid_(grid_read(source, options)) {}
+          mapping_(resolved_mapping(source, options.mapping)), grids_(grids_of(source, options)) {}
 
     void operator()(std::size_t begin, std::size_t end) const {
         const std::unique_ptr<thread_state> state(new thread_state);
@@ -389,7 +399,7 @@ private:
             site_epoch& entry = state.site_epochs.find(
                 {bits_of(lat), bits_of(lon), bits_of(height), bits_of(t)}, fresh);
             if (fresh) {
-                entry = site_epoch_at(source_, grid_, options_, mapping_, t, lat, lon, height,
+                entry = site_epoch_at(source_, grids_, options_, mapping_, t, lat, lon, height,
                                       state.seasons);
             }
             b.height[i] = entry.height;
@@ -487,7 +497,7 @@ private:
     batch_inputs in_;
     const slant_delay_outputs& out_;
     mapping_choice mapping_;
-    const gpt3_grid* grid_;
+    grids_read grids_;
 };
 
 }  // namespace

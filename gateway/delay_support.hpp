@@ -176,9 +176,10 @@ inline const gpt3_grid* module_gpt3_grid(const char* function, call_error& error
 /// H + N, as gpt3_ellipsoidal_heights gives them (the grid's undulation).
 inline std::vector<double> ellipsoidal_heights(const gpt3_grid& grid, std::size_t count,
                                                input_series latitude, input_series longitude,
-                                               input_series height) {
+                                               input_series height,
+                                               const batch_options& options) {
     std::vector<double> heights(count);
-    gpt3_ellipsoidal_heights(grid, count, latitude, longitude, height, heights.data());
+    gpt3_ellipsoidal_heights(grid, count, latitude, longitude, height, heights.data(), options);
     return heights;
 }
 

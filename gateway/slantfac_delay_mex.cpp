@@ -37,12 +37,16 @@ enum { T, AZEL, POS, SOURCE };
 constexpr option_rule OPTIONS[] = {DATUM_OPTION, MAPPING_OPTION, {"GradientC"}};
 enum { DATUM, MAPPING, GRADIENT_C };
 
-// The core's options of the call; orthometric heights are converted by
-// the gateway with the module's grid, so the core is given ellipsoidal
-// ones.
-slantfac::slant_delay_options call_options(const option_values& read) {
+// The core's options of the call; orthometric heights are converted with
+// the module's grid, whatever the source.
+slantfac::slant_delay_options call_options(const option_values& read,
+                                           const slantfac::gpt3_grid* grid) {
     slantfac::slant_delay_options options;
     options.mapping = static_cast<slantfac::mapping_choice>(read.choice[MAPPING]);
+    if (read.choice[DATUM] == 1) {
+        options.datum = slantfac::height_datum::orthometric;
+        options.undulation_grid = *grid;
+    }
     if (read.given[GRADIENT_C]) {
         options.gradient_c = read.scalar[GRADIENT_C];
     }
@@ -87,18 +91,12 @@ void compute(const batch_arguments& in, const slantfac::gpt3_grid* grid, const o
         if (error.failed()) {
             return;
         }
-        slantfac::input_series height = in.column(POS, slantfac::POS_HEIGHT);
-        std::vector<double> heights;
-        if (read.choice[DATUM] == 1) {
-            heights = ellipsoidal_heights(*grid, in.count, in.column(POS, slantfac::POS_LATITUDE),
-                                          in.column(POS, slantfac::POS_LONGITUDE), height);
-            height = slantfac::contiguous(heights.data());
-        }
         slantfac::slant_delay(in.count, in.column(T), in.column(AZEL, slantfac::AZEL_AZIMUTH),
                               in.column(AZEL, slantfac::AZEL_ELEVATION),
                               in.column(POS, slantfac::POS_LATITUDE),
-                              in.column(POS, slantfac::POS_LONGITUDE), height, source,
-                              call_options(read), out, options);
+                              in.column(POS, slantfac::POS_LONGITUDE),
+                              in.column(POS, slantfac::POS_HEIGHT), source,
+                              call_options(read, grid), out, options);
     } catch (const slantfac::vienna_span_error& e) {
         error.set(RULES.function, "span", "t", e.what());
     } catch (const std::invalid_argument& e) {

@@ -36,7 +36,8 @@ void compute(const slantfac::gpt3_grid& grid, const batch_arguments& in, bool or
     std::vector<double> heights;
     if (orthometric) {
         heights = ellipsoidal_heights(grid, in.count, in.column(POS, slantfac::POS_LATITUDE),
-                                      in.column(POS, slantfac::POS_LONGITUDE), height);
+                                      in.column(POS, slantfac::POS_LONGITUDE), height,
+                                      delay_run_options());
         height = slantfac::contiguous(heights.data());
     }
     slantfac::gpt3(grid, in.count, in.column(T), in.column(POS, slantfac::POS_LATITUDE),

@@ -573,20 +573,26 @@ slantfac::delay_source delay_source_of(const py::object& grid, bool is_static,
     return slantfac::delay_source::station(d, station);
 }
 
-slantfac::slant_delay_options delay_options(int mapping, double gradient_c) {
+// With `orthometric`, the core takes the heights to ellipsoidal ones with
+// `grid`'s undulation (the GPT3 grid of the source, or the one the caller
+// chose for a Vienna source).
+slantfac::slant_delay_options delay_options(int mapping, bool orthometric,
+                                            const py::object& grid, double gradient_c) {
     if (mapping < 0 || mapping > static_cast<int>(slantfac::mapping_choice::niell)) {
         refuse("mapping", "must be a mapping_choice from 0 to 6");
     }
     slantfac::slant_delay_options options;
     options.mapping = static_cast<slantfac::mapping_choice>(mapping);
+    if (orthometric) {
+        options.datum = slantfac::height_datum::orthometric;
+        options.undulation_grid = grid_argument(grid);
+    }
     options.gradient_c = gradient_c;
     return options;
 }
 
-// The slant delay with its parts (and, unless None, the partials). With
-// `orthometric`, the heights are taken to ellipsoidal ones with `grid`'s
-// undulation first (the GPT3 grid of the source, or the one the caller
-// chose for a Vienna source).
+// The slant delay with its parts (and, unless None, the partials), the
+// heights orthometric with `orthometric` (see delay_options).
 void slant_delay_series(const py::object& grid, bool is_static, const py::object& data,
                         const std::string& station, int mapping, bool orthometric,
                         double gradient_c, const py::object& mjd, const py::object& azimuth,
@@ -597,7 +603,8 @@ void slant_delay_series(const py::object& grid, bool is_static, const py::object
                         const py::object& wet_mapping_out, const py::object& gradient_north_out,
                         const py::object& gradient_east_out, unsigned threads) {
     const slantfac::delay_source source = delay_source_of(grid, is_static, data, station);
-    const slantfac::slant_delay_options options = delay_options(mapping, gradient_c);
+    const slantfac::slant_delay_options options =
+        delay_options(mapping, orthometric, grid, gradient_c);
     const output_argument arguments[7] = {{total_out, "total_out"},
                                           {hydrostatic_out, "hydrostatic_out"},
                                           {wet_out, "wet_out"},
@@ -617,12 +624,7 @@ void slant_delay_series(const py::object& grid, bool is_static, const py::object
     const slantfac::input_series e = input_series(elevation, count, "elevation");
     const slantfac::input_series lat = input_series(latitude, count, "latitude");
     const slantfac::input_series lon = input_series(longitude, count, "longitude");
-    slantfac::input_series h = input_series(height, count, "height");
-    std::vector<double> heights;
-    if (orthometric) {
-        heights = ellipsoidal_heights(grid_argument(grid), count, lat, lon, h, threads);
-        h = slantfac::contiguous(heights.data());
-    }
+    const slantfac::input_series h = input_series(height, count, "height");
     slantfac::slant_delay_outputs out;
     out.total = p[0];
     out.hydrostatic = p[1];
@@ -645,11 +647,8 @@ py::tuple slant_delay_point(const py::object& grid, bool is_static, const py::ob
                             double gradient_c, bool partials, double mjd, double azimuth,
                             double elevation, double latitude, double longitude, double height) {
     const slantfac::delay_source source = delay_source_of(grid, is_static, data, station);
-    const slantfac::slant_delay_options options = delay_options(mapping, gradient_c);
-    if (orthometric) {
-        height = slantfac::gpt3_ellipsoidal_height(grid_argument(grid), latitude, longitude,
-                                                   height);
-    }
+    const slantfac::slant_delay_options options =
+        delay_options(mapping, orthometric, grid, gradient_c);
     slantfac::slant_delay_result r;
     try {
         r = slantfac::slant_delay(mjd, azimuth, elevation, latitude, longitude, height, source,

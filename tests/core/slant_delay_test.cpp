@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <limits>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,44 @@ TEST(SlantDelay, OrthometricHeightsOnRequest) {
     }
 }
 
+// A grid given for the undulations converts the orthometric heights,
+// whatever the source: here the test grid with every undulation 10 m
+// higher.
+TEST(SlantDelay, UndulationGridGiven) {
+    use_test_grid();
+    temporary_folder folder;
+    std::istringstream rows(read_text(gpt3_grid_file()));
+    std::string text, row;
+    constexpr std::size_t UNDULATION_COLUMN = 22;
+    while (std::getline(rows, row)) {
+        if (!row.empty() && row[0] != '%') {
+            std::istringstream fields(row);
+            std::vector<std::string> columns;
+            for (std::string field; fields >> field;) {
+                columns.push_back(field);
+            }
+            columns[UNDULATION_COLUMN] = std::to_string(std::stod(columns[UNDULATION_COLUMN]) + 10.0);
+            row.clear();
+            for (const std::string& column : columns) {
+                row += " " + column;
+            }
+        }
+        text += row + "\n";
+    }
+    write_text(folder.file("gpt3_raised.grd"), text);
+
+    const double t = 58447.0, az = 1.0, el = 5.0 * RAD, lat = 48.2, lon = 16.37, orthometric = 156.0;
+    slant_delay_options options;
+    options.datum = slantfac::height_datum::orthometric;
+    options.undulation_grid = slantfac::load_gpt3_grid(folder.file("gpt3_raised.grd"));
+    const double raised = slantfac::gpt3(options.undulation_grid, NaN, lat, lon, 0.0, true).undulation;
+    const double n = slantfac::gpt3(slantfac::default_gpt3_grid(), NaN, lat, lon, 0.0, true).undulation;
+    EXPECT_NEAR(raised, n + 10.0, 1e-9);
+    const delay_source source = delay_source::vienna(vmf3_grid());
+    EXPECT_EQ(slant_delay(t, az, el, lat, lon, orthometric, source, options).total,
+              slant_delay(t, az, el, lat, lon, orthometric + raised, source).total);
+}
+
 // Observation-shaped data (epochs, a few sites, several satellites each),
 // special values mixed in: the batch gives the single-point bits for every
 // source, mapping choice and thread count.
@@ -223,6 +262,8 @@ TEST(SlantDelayBatch, SameBitsAsSinglePoints) {
     vmf3_alone.mapping = mapping_choice::vmf3;
     slant_delay_options gmf;
     gmf.mapping = mapping_choice::gmf;
+    slant_delay_options undulations_given = orthometric;
+    undulations_given.undulation_grid = slantfac::default_gpt3_grid();
     const std::vector<variant> variants = {
         {"gpt3", delay_source(), {}},
         {"gpt3 orthometric", delay_source(), orthometric},
@@ -232,6 +273,8 @@ TEST(SlantDelayBatch, SameBitsAsSinglePoints) {
         {"v3gr station", delay_source::station(station, "ALGO"), {}},
         {"gpt3, vmf3 without height correction", delay_source(), vmf3_alone},
         {"vmf3 grid, gmf", delay_source::vienna(two), gmf},
+        {"vmf3 grid, orthometric, undulation grid given", delay_source::vienna(two),
+         undulations_given},
     };
     for (const auto& v : variants) {
         std::vector<slant_delay_result> expected(n);

@@ -22,8 +22,9 @@
 //
 // Heights. Every height is ellipsoidal unless slant_delay_options::datum
 // says orthometric; an orthometric height H is then taken to H + N with
-// GPT3's geoid undulation N (the source's GPT3 grid, or the default grid
-// for a Vienna source). Each model gets the ellipsoidal height its
+// GPT3's geoid undulation N (from slant_delay_options::undulation_grid if
+// given, else the source's GPT3 grid, or the default grid for a Vienna
+// source), once per site. Each model gets the ellipsoidal height its
 // reference routine expects: GPT3, the lifting of the Vienna grid delays
 // (their orography is ellipsoidal), the Saastamoinen delay and the height
 // corrections of vmf3_ht and vmf1_ht. What a mix-up costs: the zenith
@@ -96,6 +97,10 @@ enum class height_datum { ellipsoidal, orthometric };
 struct slant_delay_options {
     mapping_choice mapping = mapping_choice::automatic;
     height_datum datum = height_datum::ellipsoidal;
+    /// The GPT3 grid whose undulations take orthometric heights to
+    /// ellipsoidal ones; empty (the default) for the source's GPT3 grid, or
+    /// default_gpt3_grid() for a Vienna source.
+    gpt3_grid undulation_grid;
     /// The constant C of the gradient mapping function.
     double gradient_c = CHEN_HERRING_C;
 };
