@@ -134,10 +134,14 @@ inline unsigned long long columns_of(const mxArray* a) {
     return static_cast<unsigned long long>(mxGetN(a));
 }
 
+// A count as the messages write it, for the counts of arguments and
+// outputs a function can have.
 inline const char* count_word(int n) {
-    constexpr const char* WORDS[] = {"no", "one", "two", "three", "four",
-                                     "five", "six", "seven", "eight"};
-    return n >= 0 && n <= MOST_ARGUMENTS ? WORDS[n] : "many";
+    constexpr const char* WORDS[] = {"no",  "one", "two",    "three",  "four",
+                                     "five", "six", "seven",  "eight",  "nine",
+                                     "ten",  "eleven", "twelve", "thirteen"};
+    constexpr int WORD_COUNT = sizeof WORDS / sizeof WORDS[0];
+    return n >= 0 && n < WORD_COUNT ? WORDS[n] : "many";
 }
 
 // Raises FUNCTION:RULE with the formatted text; the host ends the call.
@@ -169,14 +173,11 @@ inline bool counts_as_point_argument(const argument_rule& rule) {
 
 }  // namespace detail
 
-/// Checks a call against the rules (see the notes at the top); on success
-/// returns the arguments, else raises the error and does not return.
-inline batch_arguments check_batch_arguments(const function_rules& rules, int nlhs, int nrhs,
-                                             const mxArray* prhs[]) {
-    using detail::columns_of;
+/// Checks the numbers of inputs and outputs of a call against the rules:
+/// true, or FUNCTION:nargin or FUNCTION:nargout raised (the host ends the
+/// call there; false should the error return).
+inline bool check_call_counts(const function_rules& rules, int nlhs, int nrhs) {
     using detail::fail;
-    using detail::rows_of;
-    batch_arguments in;
     if (nrhs < rules.required || nrhs > rules.argument_count) {
         char names[128];
         detail::list_names(rules, names, sizeof names);
@@ -189,11 +190,26 @@ inline batch_arguments check_batch_arguments(const function_rules& rules, int nl
                  rules.argument_count == rules.required + 1 ? "or" : "to",
                  detail::count_word(rules.argument_count), names, nrhs);
         }
-        return in;
+        return false;
     }
     if (nlhs > rules.output_count) {
-        fail(rules, "nargout", "at most %s outputs (%s) can be given; %d were requested.",
-             detail::count_word(rules.output_count), rules.outputs, nlhs);
+        fail(rules, "nargout", "at most %s %s (%s) can be given; %d were requested.",
+             detail::count_word(rules.output_count), rules.output_count == 1 ? "output" : "outputs",
+             rules.outputs, nlhs);
+        return false;
+    }
+    return true;
+}
+
+/// Checks a call against the rules (see the notes at the top); on success
+/// returns the arguments, else raises the error and does not return.
+inline batch_arguments check_batch_arguments(const function_rules& rules, int nlhs, int nrhs,
+                                             const mxArray* prhs[]) {
+    using detail::columns_of;
+    using detail::fail;
+    using detail::rows_of;
+    batch_arguments in;
+    if (!check_call_counts(rules, nlhs, nrhs)) {
         return in;
     }
     in.given = nrhs;

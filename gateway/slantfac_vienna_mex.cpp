@@ -17,9 +17,17 @@
 
 namespace {
 
+using slantfac::gateway::argument_kind;
+using slantfac::gateway::argument_rule;
 using slantfac::gateway::call_error;
+using slantfac::gateway::check_call_counts;
+using slantfac::gateway::function_rules;
 
 constexpr const char* FUNCTION = "slantfac_vienna";
+// The counts of inputs and outputs, checked as every function's are.
+constexpr argument_rule ARGUMENTS[] = {{"files", argument_kind::values, "file names"},
+                                       {"orography", argument_kind::values, "a file name"}};
+constexpr function_rules RULES{FUNCTION, ARGUMENTS, 2, 1, "source", 1};
 
 bool is_char_row(const mxArray* a) {
     return a != nullptr && mxIsChar(a) && mxGetM(a) == 1 && mxGetN(a) > 0;
@@ -64,13 +72,8 @@ std::vector<double>* load(int nrhs, const mxArray* prhs[], call_error& error) {
 }  // namespace
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    if (nrhs < 1 || nrhs > 2) {
-        mexErrMsgIdAndTxt("slantfac_vienna:nargin",
-                          "one or two inputs (files, orography) are needed; %d were given.", nrhs);
-    }
-    if (nlhs > 1) {
-        mexErrMsgIdAndTxt("slantfac_vienna:nargout",
-                          "at most one output (source) can be given; %d were requested.", nlhs);
+    if (!check_call_counts(RULES, nlhs, nrhs)) {
+        return;
     }
     const mxArray* files = prhs[0];
     if (mxIsCell(files)) {
