@@ -365,14 +365,15 @@ extern "C" inline void release_batch_threads(void) {
 }  // namespace detail
 
 /// The options a gateway's batch runs with: the thread count of
-/// SLANTFAC_NUM_THREADS, read at each call. Each call also registers
-/// release_threads with the host (mexAtExit), so that the threads the
-/// batches keep between calls end before the host unloads the module
-/// (`clear mex`, `clear functions`, or the host's exit). Registering again
-/// replaces the same function; it keeps the registration alive in a host
-/// that calls the exit function without unloading the module.
-inline batch_options batch_run_options() {
-    mexAtExit(detail::release_batch_threads);
+/// SLANTFAC_NUM_THREADS, read at each call. Each call also registers the
+/// module's exit function with the host (mexAtExit; by default
+/// release_threads), so that the threads the batches keep between calls end
+/// before the host unloads the module (`clear mex`, `clear functions`, or
+/// the host's exit). Registering again replaces the same function; it keeps
+/// the registration alive in a host that calls the exit function without
+/// unloading the module.
+inline batch_options batch_run_options(void (*exit_function)(void) = detail::release_batch_threads) {
+    mexAtExit(exit_function);
     batch_options options;
     options.threads = threads_from_environment();
     return options;

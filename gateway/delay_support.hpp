@@ -132,18 +132,17 @@ inline std::string module_folder() {
 /// with the family's exit function registered: it ends the kept threads
 /// and frees the kept grid.
 inline batch_options delay_run_options() {
-    batch_options options = batch_run_options();
-    mexAtExit(detail::release_delay_module);
-    return options;
+    return batch_run_options(detail::release_delay_module);
 }
 
 /// The kept GPT3 grid, read at the first call (see the notes at the top);
 /// null with the error set (FUNCTION:grid) when no grid can be read.
 inline const gpt3_grid* module_gpt3_grid(const char* function, call_error& error) {
-    mexAtExit(detail::release_delay_module);
     if (detail::kept_gpt3_grid != nullptr) {
         return detail::kept_gpt3_grid;
     }
+    // The grid read below is freed by the module's exit function.
+    mexAtExit(detail::release_delay_module);
     std::string not_beside;
     try {
         const std::string folder = module_folder();

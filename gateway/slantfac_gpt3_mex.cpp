@@ -32,17 +32,17 @@ enum { DATUM };
 // computes only), and the heights converted are freed on return.
 void compute(const slantfac::gpt3_grid& grid, const batch_arguments& in, bool orthometric,
              const slantfac::gpt3_outputs& out) {
+    const slantfac::batch_options options = delay_run_options();
     slantfac::input_series height = in.column(POS, slantfac::POS_HEIGHT);
     std::vector<double> heights;
     if (orthometric) {
         heights = ellipsoidal_heights(grid, in.count, in.column(POS, slantfac::POS_LATITUDE),
-                                      in.column(POS, slantfac::POS_LONGITUDE), height,
-                                      delay_run_options());
+                                      in.column(POS, slantfac::POS_LONGITUDE), height, options);
         height = slantfac::contiguous(heights.data());
     }
     slantfac::gpt3(grid, in.count, in.column(T), in.column(POS, slantfac::POS_LATITUDE),
                    in.column(POS, slantfac::POS_LONGITUDE), height, in.scalar(STATIC, 0.0) != 0.0,
-                   out, delay_run_options());
+                   out, options);
 }
 
 }  // namespace
