@@ -12,8 +12,6 @@ install(TARGETS slantfac_core EXPORT slantfacTargets
     ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}")
 install(FILES ${SLANTFAC_PUBLIC_HEADERS}
     DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/slantfac")
-# The GPT3 grid, where installed_gpt3_grid_path() looks for it.
-install(FILES "${SLANTFAC_GPT3_GRID_FILE}" DESTINATION "${CMAKE_INSTALL_DATADIR}/slantfac")
 install(EXPORT slantfacTargets
     NAMESPACE slantfac::
     DESTINATION "${SLANTFAC_INSTALL_CMAKEDIR}")
@@ -27,15 +25,8 @@ install(FILES "${PROJECT_BINARY_DIR}/slantfacConfig.cmake"
               "${PROJECT_BINARY_DIR}/slantfacConfigVersion.cmake"
     DESTINATION "${SLANTFAC_INSTALL_CMAKEDIR}")
 
-# The data files of data/installed.txt, under share/slantfac/.
-file(STRINGS "${PROJECT_SOURCE_DIR}/data/installed.txt" _slantfac_data_files REGEX "^[^#]")
-set(_slantfac_data_paths "")
-foreach(name IN LISTS _slantfac_data_files)
-    string(STRIP "${name}" name)
-    if(name)
-        list(APPEND _slantfac_data_paths "${PROJECT_SOURCE_DIR}/data/${name}")
-    endif()
-endforeach()
-if(_slantfac_data_paths)
-    install(FILES ${_slantfac_data_paths} DESTINATION "${CMAKE_INSTALL_DATADIR}/slantfac")
+# The data files of data/installed.txt (the GPT3 grid among them, where
+# installed_gpt3_grid_path() looks for it), under share/slantfac/.
+if(SLANTFAC_DATA_FILES)
+    install(FILES ${SLANTFAC_DATA_FILES} DESTINATION "${CMAKE_INSTALL_DATADIR}/slantfac")
 endif()

@@ -41,15 +41,6 @@ if(SLANTFAC_BUILD_MEXA64)
     list(APPEND SLANTFAC_MEX_HOSTS mexa64)
 endif()
 
-file(STRINGS "${PROJECT_SOURCE_DIR}/data/installed.txt" _slantfac_mex_data_names REGEX "^[^#]")
-set(SLANTFAC_MEX_DATA_FILES "")
-foreach(data_name IN LISTS _slantfac_mex_data_names)
-    string(STRIP "${data_name}" data_name)
-    if(data_name)
-        list(APPEND SLANTFAC_MEX_DATA_FILES "${PROJECT_SOURCE_DIR}/data/${data_name}")
-    endif()
-endforeach()
-
 # slantfac_mex_data(HOST TARGET): TARGET, the module of HOST, depends on the
 # copy of the data files into data/ of its folder, made once per host.
 function(slantfac_mex_data host target)
@@ -57,9 +48,9 @@ function(slantfac_mex_data host target)
     if(NOT TARGET ${copy})
         add_custom_target(${copy}
             COMMAND ${CMAKE_COMMAND} -E make_directory "$<TARGET_FILE_DIR:${target}>/data"
-            COMMAND ${CMAKE_COMMAND} -E copy_if_different ${SLANTFAC_MEX_DATA_FILES}
+            COMMAND ${CMAKE_COMMAND} -E copy_if_different ${SLANTFAC_DATA_FILES}
                 "$<TARGET_FILE_DIR:${target}>/data/"
-            DEPENDS ${SLANTFAC_MEX_DATA_FILES}
+            DEPENDS ${SLANTFAC_DATA_FILES}
             COMMENT "The data files beside the ${host} modules"
             VERBATIM)
     endif()
