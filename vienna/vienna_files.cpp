@@ -200,11 +200,9 @@ vienna_data::data read_grid(const std::string& path) {
                           " columns the header names, found " + std::to_string(columns_per_row));
             }
             grid.gradients = columns_per_row == 10;
-            grid.per_node = grid.gradients ? vienna_value::WITH_GRADIENTS
-                                           : vienna_value::WITHOUT_GRADIENTS;
             expected_nodes =
                 static_cast<std::size_t>(grid.rows) * static_cast<std::size_t>(grid.columns);
-            values.reserve(expected_nodes * static_cast<std::size_t>(grid.per_node));
+            values.reserve(expected_nodes * grid.per_node());
             in_data = true;
         }
         if (node == expected_nodes) {
@@ -379,8 +377,6 @@ vienna_data::data read_sites(const std::vector<std::string>& paths) {
                 first_record = path + ", line " + std::to_string(file.line_number());
                 sites.product = columns == 11 ? vienna_product::vmf1 : vienna_product::vmf3;
                 sites.gradients = columns == 13;
-                sites.per_node = sites.gradients ? vienna_value::WITH_GRADIENTS
-                                                 : vienna_value::WITHOUT_GRADIENTS;
             } else if (columns != record_columns) {
                 file.fail("expected " + std::to_string(record_columns) +
                           " columns as in the data set's first record (" + first_record +
@@ -408,7 +404,7 @@ vienna_data::data read_sites(const std::vector<std::string>& paths) {
                                  "station " + station + ": ");
             }
             series.epochs.push_back(mjd);
-            series.values.insert(series.values.end(), values, values + sites.per_node);
+            series.values.insert(series.values.end(), values, values + sites.per_node());
         }
     }
     if (sites.stations.empty()) {

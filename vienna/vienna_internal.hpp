@@ -5,6 +5,7 @@
 
 #include <slantfac/vienna_data.hpp>
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,7 +28,6 @@ struct vienna_data::data {
     vienna_product product = vienna_product::vmf3;
     bool gridded = true;
     bool gradients = false;
-    int per_node = vienna_value::WITHOUT_GRADIENTS;
     std::vector<std::string> paths;
     std::string orography_path;
     std::vector<double> epochs;
@@ -49,6 +49,12 @@ struct vienna_data::data {
         std::vector<double> values;
     };
     std::map<std::string, series> stations;
+
+    // The values of a node or record: 8 with the gradients, else 4.
+    std::size_t per_node() const {
+        return static_cast<std::size_t>(gradients ? vienna_value::WITH_GRADIENTS
+                                                  : vienna_value::WITHOUT_GRADIENTS);
+    }
 };
 
 namespace detail {

@@ -192,8 +192,7 @@ vienna_data vienna_data_from_values(const double* values, std::size_t count) {
     d.product = product == 1.0 ? vienna_product::vmf1 : vienna_product::vmf3;
     d.gridded = in.flag("the grid flag");
     d.gradients = in.flag("the gradient flag");
-    d.per_node = d.gradients ? vienna_value::WITH_GRADIENTS : vienna_value::WITHOUT_GRADIENTS;
-    const std::size_t per_node = static_cast<std::size_t>(d.per_node);
+    const std::size_t per_node = d.per_node();
 
     const std::size_t path_count = in.items("the number of paths", 1);
     for (std::size_t k = 0; k < path_count; ++k) {

@@ -100,7 +100,7 @@ vienna_values grid_values(const vienna_data::data& g, std::size_t epoch, const n
                           double latitude, double height) {
     const std::vector<double>& grid = g.grids[epoch];
     const std::size_t columns = static_cast<std::size_t>(g.columns);
-    const std::size_t per_node = static_cast<std::size_t>(g.per_node);
+    const std::size_t per_node = g.per_node();
     const std::size_t rows[2] = {s.row0, s.row1};
     const std::size_t cols[2] = {s.column0, s.column1};
     vienna_values corner[2][2];
@@ -221,7 +221,7 @@ vienna_values vienna_at_station(const vienna_data& data, const std::string& stat
     std::size_t k;
     double w;
     locate(series.epochs, mjd, k, w);
-    const std::size_t per = static_cast<std::size_t>(sites.per_node);
+    const std::size_t per = sites.per_node();
     const vienna_values a = from_record(series.values.data() + k * per, sites.gradients);
     if (w == 0.0) {
         return a;
@@ -247,7 +247,7 @@ vienna_values vienna_grid_node(const vienna_data& data, std::size_t epoch_index,
     }
     const std::size_t row = s.row_weight == 0.0 ? s.row0 : s.row1;
     const std::size_t node = row * static_cast<std::size_t>(g.columns) + s.column0;
-    return from_record(g.grids[epoch_index].data() + node * static_cast<std::size_t>(g.per_node),
+    return from_record(g.grids[epoch_index].data() + node * g.per_node(),
                        g.gradients);
 }
 
