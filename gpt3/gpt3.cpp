@@ -64,18 +64,31 @@ gpt3_result cell_values(const double* c, const detail::vienna_season& s, double 
     return r;
 }
 
-// The order in which the quantities are interpolated; every one the same way.
-constexpr double gpt3_result::*QUANTITIES[] = {
-    &gpt3_result::pressure,    &gpt3_result::temperature, &gpt3_result::temperature_lapse_rate,
-    &gpt3_result::mean_temperature, &gpt3_result::water_vapour_pressure, &gpt3_result::ah,
-    &gpt3_result::aw,          &gpt3_result::water_vapour_decrease, &gpt3_result::undulation,
-    &gpt3_result::gn_h,        &gpt3_result::ge_h,        &gpt3_result::gn_w,
-    &gpt3_result::ge_w};
+// The quantities, each with the output it is written to, in the order of
+// gpt3_outputs; every one is interpolated the same way.
+struct quantity {
+    double gpt3_result::*value;
+    double* gpt3_outputs::*output;
+};
+constexpr quantity QUANTITIES[] = {
+    {&gpt3_result::pressure, &gpt3_outputs::pressure},
+    {&gpt3_result::temperature, &gpt3_outputs::temperature},
+    {&gpt3_result::temperature_lapse_rate, &gpt3_outputs::temperature_lapse_rate},
+    {&gpt3_result::mean_temperature, &gpt3_outputs::mean_temperature},
+    {&gpt3_result::water_vapour_pressure, &gpt3_outputs::water_vapour_pressure},
+    {&gpt3_result::ah, &gpt3_outputs::ah},
+    {&gpt3_result::aw, &gpt3_outputs::aw},
+    {&gpt3_result::water_vapour_decrease, &gpt3_outputs::water_vapour_decrease},
+    {&gpt3_result::undulation, &gpt3_outputs::undulation},
+    {&gpt3_result::gn_h, &gpt3_outputs::gn_h},
+    {&gpt3_result::ge_h, &gpt3_outputs::ge_h},
+    {&gpt3_result::gn_w, &gpt3_outputs::gn_w},
+    {&gpt3_result::ge_w, &gpt3_outputs::ge_w}};
 
 gpt3_result all_nan() {
     gpt3_result r;
-    for (auto q : QUANTITIES) {
-        r.*q = NaN;
+    for (const quantity& q : QUANTITIES) {
+        r.*q.value = NaN;
     }
     return r;
 }
@@ -88,11 +101,25 @@ detail::vienna_season detail::gpt3_season_at(double mjd, bool is_static) {
     return is_static ? vienna_season{0.0, 0.0, 0.0, 0.0} : vienna_season_at(mjd);
 }
 
-gpt3_result detail::gpt3_with_season(const gpt3_grid::data& grid, const vienna_season& season,
-                                     double latitude, double longitude, double height) {
+namespace {
+
+// The cells that give GPT3's values at a place, with their weights: the
+// nearest cell alone within half a cell of a pole, else the four around
+// the place, interpolated bilinearly. No cell for a latitude outside [-90,
+// 90], a longitude that is not finite, NaN or an empty grid.
+struct gpt3_cells {
+    int count;  // 0, 1 or 4
+    // The cell of the place, the next in latitude, the next in longitude,
+    // the next in both.
+    const double* cell[4];
+    double row_weight, row_weight1, column_weight, column_weight1;
+};
+
+gpt3_cells gpt3_cells_at(const gpt3_grid::data& grid, double latitude, double longitude) {
+    gpt3_cells c{};
     if (grid.resolution == 0 || !(latitude >= -90.0 && latitude <= 90.0) ||
         !std::isfinite(longitude)) {
-        return all_nan();
+        return c;
     }
     const double size = grid.resolution;
     const int rows = grid.latitude_cells;
@@ -115,15 +142,15 @@ gpt3_result detail::gpt3_with_season(const gpt3_grid::data& grid, const vienna_s
     if (column > columns) {
         column = 1;
     }
-    auto cell = [&grid, columns](int r, int c) {
+    auto cell = [&grid, columns](int r, int k) {
         const std::size_t index = static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(columns) +
-                                  static_cast<std::size_t>(c - 1);
+                                  static_cast<std::size_t>(k - 1);
         return grid.values.data() + index * gpt3_column::COUNT;
     };
-
-    const gpt3_result first = cell_values(cell(row, column), season, height);
+    c.cell[0] = cell(row, column);
     if (polar <= size / 2.0 || polar >= 180.0 - size / 2.0) {
-        return first;
+        c.count = 1;
+        return c;
     }
     const int row1 = row + sign_of(row_offset);
     int column1 = column + sign_of(column_offset);
@@ -132,19 +159,59 @@ gpt3_result detail::gpt3_with_season(const gpt3_grid::data& grid, const vienna_s
     } else if (column1 < 1) {
         column1 = columns;
     }
-    const gpt3_result second = cell_values(cell(row1, column), season, height);
-    const gpt3_result third = cell_values(cell(row, column1), season, height);
-    const gpt3_result fourth = cell_values(cell(row1, column1), season, height);
+    c.count = 4;
+    c.cell[1] = cell(row1, column);
+    c.cell[2] = cell(row, column1);
+    c.cell[3] = cell(row1, column1);
+    c.row_weight1 = std::fabs(row_offset);
+    c.row_weight = 1.0 - c.row_weight1;
+    c.column_weight1 = std::fabs(column_offset);
+    c.column_weight = 1.0 - c.column_weight1;
+    return c;
+}
 
-    const double row_weight1 = std::fabs(row_offset);
-    const double row_weight = 1.0 - row_weight1;
-    const double column_weight1 = std::fabs(column_offset);
-    const double column_weight = 1.0 - column_weight1;
+// A quantity from its values in the four cells, in their order.
+double interpolated(const gpt3_cells& c, double first, double second, double third,
+                    double fourth) {
+    const double near_column = c.row_weight * first + c.row_weight1 * second;
+    const double far_column = c.row_weight * third + c.row_weight1 * fourth;
+    return c.column_weight * near_column + c.column_weight1 * far_column;
+}
+
+// GPT3's geoid undulation at a place: interpolated as every quantity is,
+// from the cells' undulations alone.
+double undulation_at(const gpt3_grid::data& grid, double latitude, double longitude) {
+    const gpt3_cells c = gpt3_cells_at(grid, latitude, longitude);
+    using gpt3_column::UNDULATION;
+    if (c.count == 0) {
+        return NaN;
+    }
+    if (c.count == 1) {
+        return c.cell[0][UNDULATION];
+    }
+    return interpolated(c, c.cell[0][UNDULATION], c.cell[1][UNDULATION], c.cell[2][UNDULATION],
+                        c.cell[3][UNDULATION]);
+}
+
+}  // namespace
+
+gpt3_result detail::gpt3_with_season(const gpt3_grid::data& grid, const vienna_season& season,
+                                     double latitude, double longitude, double height) {
+    const gpt3_cells c = gpt3_cells_at(grid, latitude, longitude);
+    if (c.count == 0) {
+        return all_nan();
+    }
+    const gpt3_result first = cell_values(c.cell[0], season, height);
+    if (c.count == 1) {
+        return first;
+    }
+    const gpt3_result second = cell_values(c.cell[1], season, height);
+    const gpt3_result third = cell_values(c.cell[2], season, height);
+    const gpt3_result fourth = cell_values(c.cell[3], season, height);
     gpt3_result r;
-    for (auto q : QUANTITIES) {
-        const double near_column = row_weight * first.*q + row_weight1 * second.*q;
-        const double far_column = row_weight * third.*q + row_weight1 * fourth.*q;
-        r.*q = column_weight * near_column + column_weight1 * far_column;
+    for (const quantity& q : QUANTITIES) {
+        r.*q.value = interpolated(c, first.*q.value, second.*q.value, third.*q.value,
+                                  fourth.*q.value);
     }
     return r;
 }
@@ -158,23 +225,22 @@ gpt3_result gpt3(const gpt3_grid& grid, double mjd, double latitude, double long
                                     latitude, longitude, height);
 }
 
+// The undulation is static and refers to no height: GPT3's at the place,
+// as gpt3() gives it.
 double gpt3_ellipsoidal_height(const gpt3_grid& grid, double latitude, double longitude,
                                double orthometric_height) {
-    return orthometric_height + gpt3(grid, 0.0, latitude, longitude, 0.0, true).undulation;
+    const double undulation =
+        grid.values() != nullptr ? undulation_at(*grid.values(), latitude, longitude) : NaN;
+    return orthometric_height + undulation;
 }
 
 namespace {
 
 void write(const gpt3_outputs& out, std::size_t k, const gpt3_result& r) {
-    double* const gpt3_outputs::*slots[] = {
-        &gpt3_outputs::pressure, &gpt3_outputs::temperature, &gpt3_outputs::temperature_lapse_rate,
-        &gpt3_outputs::mean_temperature, &gpt3_outputs::water_vapour_pressure, &gpt3_outputs::ah,
-        &gpt3_outputs::aw, &gpt3_outputs::water_vapour_decrease, &gpt3_outputs::undulation,
-        &gpt3_outputs::gn_h, &gpt3_outputs::ge_h, &gpt3_outputs::gn_w, &gpt3_outputs::ge_w};
-    for (std::size_t i = 0; i < sizeof slots / sizeof slots[0]; ++i) {
-        double* const target = out.*slots[i];
+    for (const quantity& q : QUANTITIES) {
+        double* const target = out.*q.output;
         if (target != nullptr) {
-            target[k] = r.*QUANTITIES[i];
+            target[k] = r.*q.value;
         }
     }
 }
@@ -228,19 +294,13 @@ bool gpt3(const gpt3_grid& grid, std::size_t count, input_series mjd, input_seri
 bool gpt3_ellipsoidal_heights(const gpt3_grid& grid, std::size_t count, input_series latitude,
                               input_series longitude, input_series orthometric_height,
                               double* heights_out, const batch_options& options) {
-    // The undulation is static and refers to no height: the batch at epoch
-    // 0 and height 0, as gpt3_ellipsoidal_height asks the single point.
-    static const double zero = 0.0;
-    gpt3_outputs undulations;
-    undulations.undulation = heights_out;
-    if (!gpt3(grid, count, repeated(zero), latitude, longitude, repeated(zero), true, undulations,
-              options)) {
-        return false;
-    }
-    for (std::size_t k = 0; k < count; ++k) {
-        heights_out[k] = orthometric_height.data[k * orthometric_height.stride] + heights_out[k];
-    }
-    return true;
+    return detail::run_batch(count, options, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k) {
+            heights_out[k] = gpt3_ellipsoidal_height(
+                grid, latitude.data[k * latitude.stride], longitude.data[k * longitude.stride],
+                orthometric_height.data[k * orthometric_height.stride]);
+        }
+    });
 }
 
 }  // namespace slantfac
