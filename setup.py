@@ -76,16 +76,21 @@ def exactness_flags():
     return flags
 
 
+def listed(path):
+    """The entries of a list file of the tree: its lines, stripped, without
+    blank lines and # comments."""
+    lines = (ROOT / path).read_text(encoding="utf-8").splitlines()
+    return [line.strip() for line in lines if line.strip() and not line.startswith("#")]
+
+
 def core_folders():
     """The core's subsystem folders, as cmake/core_folders.txt lists them."""
-    lines = (ROOT / "cmake" / "core_folders.txt").read_text(encoding="utf-8").splitlines()
-    return [line.strip() for line in lines if line.strip() and not line.startswith("#")]
+    return listed("cmake/core_folders.txt")
 
 
 def installed_data():
     """The data files the package carries: those data/installed.txt lists."""
-    lines = (ROOT / "data" / "installed.txt").read_text(encoding="utf-8").splitlines()
-    return [line.strip() for line in lines if line.strip() and not line.startswith("#")]
+    return listed("data/installed.txt")
 
 
 class build_py_with_data(build_py):

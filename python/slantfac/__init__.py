@@ -79,13 +79,12 @@ __all__ = ["niell", "gmf", "vmf1", "vmf3", "gradient", "slantfac", "mjd_to_epoch
            "Gpt3Values", "SlantDelay", "SlantDelayPartials", "Gpt3Grid", "ViennaData",
            "DataFileError", "__version__"]
 
-for _function in (niell, gmf, vmf1, vmf3, gradient, slantfac, mjd_to_epoch, epoch_to_mjd,
-                  datetime_to_mjd, mjd_to_datetime, MappingFunctions, MappingDerivatives,
-                  GradientMapping, SplitMJD, gpt3, load_gpt3_grid, zenith_hydrostatic_delay,
-                  zenith_wet_delay, load_vienna, slant_delay, Gpt3Values, SlantDelay,
-                  SlantDelayPartials, Gpt3Grid, ViennaData, DataFileError):
-    _function.__module__ = __name__
-del _function
+# The public objects belong to the package (the pybind function
+# threads_from_environment keeps its own module).
+for _name in __all__:
+    if _name not in ("__version__", "threads_from_environment"):
+        globals()[_name].__module__ = __name__
+del _name
 
 # The threads batches keep between calls end with the interpreter (in a fork
 # child the core forgets the parent's by itself).

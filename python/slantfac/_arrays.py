@@ -189,8 +189,3 @@ def dask_array_type():
     # has no Array yet, and no dask array can exist before it has.
     return None if module is None else getattr(module, "Array", None)
 
-
-def is_dask_array(value):
-    """Whether value is a dask array."""
-    array_type = dask_array_type()
-    return array_type is not None and isinstance(value, array_type)

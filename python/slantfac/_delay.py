@@ -256,18 +256,10 @@ def _point(partials):
     return point
 
 
-def _slant_point(*values):
-    return _point(False)(*values)
-
-
-def _slant_partials_point(*values):
-    return _point(True)(*values)
-
-
 _SLANT = Elementwise("slant_delay", _ARGUMENTS, _fill_slant, SlantDelay, times=("mjd",),
-                     point=_slant_point)
+                     point=_point(False))
 _SLANT_PARTIALS = Elementwise("slant_delay", _ARGUMENTS, _fill_slant, SlantDelayPartials,
-                              times=("mjd",), point=_slant_partials_point)
+                              times=("mjd",), point=_point(True))
 
 
 def _mapping_code(source_is_stations, mapping):

@@ -4,8 +4,8 @@ from typing import Any, NamedTuple
 
 from . import _core
 from ._elementwise import Elementwise
-from ._mapping import check_derivatives, mapping_fill
-from ._results import GradientMapping, MappingDerivatives, MappingFunctions
+from ._mapping import check_derivatives, mapping_forms
+from ._results import GradientMapping
 
 
 def _without_height(series):
@@ -19,25 +19,16 @@ def _without_height(series):
     return fill
 
 
-def _forms(name, arguments, series, point, derivatives_point, fill=mapping_fill):
-    """The two Elementwise forms of a mapping function: the two functions,
-    and the two with their derivatives."""
-    return (Elementwise(name, arguments, fill(series), MappingFunctions, times=("mjd",),
-                        point=point),
-            Elementwise(name, arguments, fill(series), MappingDerivatives, times=("mjd",),
-                        point=derivatives_point))
-
-
-_GMF = _forms("gmf", ("mjd", "elevation", "latitude", "longitude", "height"),
+_GMF = mapping_forms("gmf", ("mjd", "elevation", "latitude", "longitude", "height"),
               _core.gmf_series, _core.gmf_point, _core.gmf_derivatives_point)
-_VMF1 = _forms("vmf1", ("mjd", "elevation", "latitude", "ah", "aw"), _core.vmf1_series,
+_VMF1 = mapping_forms("vmf1", ("mjd", "elevation", "latitude", "ah", "aw"), _core.vmf1_series,
                _core.vmf1_point, _core.vmf1_derivatives_point, _without_height)
-_VMF1_HT = _forms("vmf1", ("mjd", "elevation", "latitude", "height", "ah", "aw"),
+_VMF1_HT = mapping_forms("vmf1", ("mjd", "elevation", "latitude", "height", "ah", "aw"),
                   _core.vmf1_series, _core.vmf1_ht_point, _core.vmf1_ht_derivatives_point)
-_VMF3 = _forms("vmf3", ("mjd", "elevation", "latitude", "longitude", "ah", "aw"),
+_VMF3 = mapping_forms("vmf3", ("mjd", "elevation", "latitude", "longitude", "ah", "aw"),
                _core.vmf3_series, _core.vmf3_point, _core.vmf3_derivatives_point,
                _without_height)
-_VMF3_HT = _forms("vmf3", ("mjd", "elevation", "latitude", "longitude", "height", "ah", "aw"),
+_VMF3_HT = mapping_forms("vmf3", ("mjd", "elevation", "latitude", "longitude", "height", "ah", "aw"),
                   _core.vmf3_series, _core.vmf3_ht_point, _core.vmf3_ht_derivatives_point)
 
 

@@ -25,12 +25,18 @@ def check_derivatives(function, derivatives):
     return bool(derivatives)
 
 
-_NIELL_ARGUMENTS = ("mjd", "elevation", "latitude", "height")
-NIELL = Elementwise("niell", _NIELL_ARGUMENTS, mapping_fill(_core.niell_series),
-                    MappingFunctions, times=("mjd",), point=_core.niell_point)
-NIELL_DERIVATIVES = Elementwise("niell", _NIELL_ARGUMENTS, mapping_fill(_core.niell_series),
-                                MappingDerivatives, times=("mjd",),
-                                point=_core.niell_derivatives_point)
+def mapping_forms(name, arguments, series, point, derivatives_point, fill=mapping_fill):
+    """The two Elementwise forms of a mapping function, indexed by
+    ``derivatives``: the two functions, and the two with their
+    derivatives."""
+    return (Elementwise(name, arguments, fill(series), MappingFunctions, times=("mjd",),
+                        point=point),
+            Elementwise(name, arguments, fill(series), MappingDerivatives, times=("mjd",),
+                        point=derivatives_point))
+
+
+_NIELL = mapping_forms("niell", ("mjd", "elevation", "latitude", "height"), _core.niell_series,
+                       _core.niell_point, _core.niell_derivatives_point)
 
 
 def niell(mjd, elevation, latitude, height, *, derivatives=False, threads=None):
@@ -210,7 +216,7 @@ def niell(mjd, elevation, latitude, height, *, derivatives=False, threads=None):
     >>> print(f"{r.hydrostatic_derivative:.7f} {r.wet_derivative:.7f}")
     -3.4196053 -3.4422417
     """
-    form = NIELL_DERIVATIVES if check_derivatives("niell", derivatives) else NIELL
+    form = _NIELL[check_derivatives("niell", derivatives)]
     return form(mjd, elevation, latitude, height, threads=threads)
 
 
