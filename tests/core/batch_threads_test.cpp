@@ -20,6 +20,7 @@
 #endif
 
 #include <slantfac/mapping.hpp>
+#include "environment.hpp"
 #include "mapping/mapping_internal.hpp"
 #include "result_bits.hpp"
 
@@ -219,19 +220,6 @@ TEST(BatchThreads, ThreadCountFollowsTheSizeAndTheCallersLimit) {
     // Never so many threads that each has only a handful of points.
     EXPECT_LT(batch_thread_count(200000, 4096), 64u);
     EXPECT_GE(batch_thread_count(200000, 4096), 2u);
-}
-
-// Sets or (with null) removes an environment variable of this process.
-void set_environment(const char* name, const char* value) {
-#if defined(_WIN32)
-    _putenv_s(name, value == nullptr ? "" : value);  // "" removes it
-#else
-    if (value == nullptr) {
-        unsetenv(name);
-    } else {
-        setenv(name, value, 1);
-    }
-#endif
 }
 
 TEST(ThreadsFromEnvironment, TakesAPlainDecimalFrom1To4096AndReadsItAtEachCall) {

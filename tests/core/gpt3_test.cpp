@@ -9,6 +9,7 @@
 
 #include <slantfac/gpt3.hpp>
 #include "data_files.hpp"
+#include "environment.hpp"
 #include "result_bits.hpp"
 
 namespace {
@@ -279,22 +280,10 @@ TEST(Gpt3Grid, CrLfLinesReadAlike) {
                      gpt3(grid5(), 58447.0, 48.2, 16.37, 156.0), "CR LF");
 }
 
-void set_environment(const char* name, const char* value) {
-#ifdef _WIN32
-    _putenv_s(name, value);
-#else
-    if (*value == '\0') {
-        unsetenv(name);
-    } else {
-        setenv(name, value, 1);
-    }
-#endif
-}
-
 // The grid's path: an explicit one, else the environment variable, else
 // the installed grid; the default grid is the environment's.
 TEST(Gpt3Grid, PathSearchOrder) {
-    set_environment(slantfac::GPT3_GRID_VARIABLE, "");
+    set_environment(slantfac::GPT3_GRID_VARIABLE, nullptr);
     EXPECT_EQ(slantfac::gpt3_grid_path(), slantfac::installed_gpt3_grid_path());
     EXPECT_NE(slantfac::installed_gpt3_grid_path().find("slantfac/gpt3_5.grd"), std::string::npos);
     set_environment(slantfac::GPT3_GRID_VARIABLE, gpt3_grid_file().c_str());

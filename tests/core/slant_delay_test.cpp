@@ -14,6 +14,7 @@
 #include <slantfac/vienna.hpp>
 #include <slantfac/zenith_delay.hpp>
 #include "data_files.hpp"
+#include "environment.hpp"
 #include "result_bits.hpp"
 
 namespace {
@@ -29,13 +30,7 @@ constexpr double RAD = 3.141592653589793 / 180.0;
 
 // The default source reads the grid SLANTFAC_GPT3_GRID names: the source
 // tree's, for the tests.
-void use_test_grid() {
-#ifdef _WIN32
-    _putenv_s(slantfac::GPT3_GRID_VARIABLE, gpt3_grid_file().c_str());
-#else
-    setenv(slantfac::GPT3_GRID_VARIABLE, gpt3_grid_file().c_str(), 1);
-#endif
-}
+void use_test_grid() { set_environment(slantfac::GPT3_GRID_VARIABLE, gpt3_grid_file().c_str()); }
 
 const slantfac::vienna_data& vmf3_grid() {
     static const slantfac::vienna_data data = slantfac::load_vienna(
