@@ -49,18 +49,20 @@ struct chunk_job {
     unsigned helpers_joined = 0;
     unsigned helpers_inside = 0;
 
+    // Takes the next chunk and runs it; false when none is left.
+    bool run_next_chunk() noexcept {
+        const std::size_t c = next_chunk.fetch_add(1, std::memory_order_relaxed);
+        if (c >= chunks) {
+            return false;
+        }
+        const std::size_t begin = c * chunk_points;
+        function(context, begin, std::min(count, begin + chunk_points));
+        return true;
+    }
+
     // Takes chunks until none is left or the batch is stopped.
     void work() noexcept {
-        for (;;) {
-            if (stopped.load(std::memory_order_relaxed)) {
-                return;
-            }
-            const std::size_t c = next_chunk.fetch_add(1, std::memory_order_relaxed);
-            if (c >= chunks) {
-                return;
-            }
-            const std::size_t begin = c * chunk_points;
-            function(context, begin, std::min(count, begin + chunk_points));
+        while (!stopped.load(std::memory_order_relaxed) && run_next_chunk()) {
         }
     }
 };
@@ -131,12 +133,9 @@ public:
                 job.stopped.store(true, std::memory_order_relaxed);
                 return false;
             }
-            const std::size_t c = job.next_chunk.fetch_add(1, std::memory_order_relaxed);
-            if (c >= job.chunks) {
+            if (!job.run_next_chunk()) {
                 return true;
             }
-            const std::size_t begin = c * job.chunk_points;
-            job.function(job.context, begin, std::min(job.count, begin + job.chunk_points));
         }
     }
 

@@ -13,6 +13,11 @@
 
 namespace slantfac::detail {
 
+// The value of point k of a series.
+inline double value_at(const input_series& series, std::size_t k) {
+    return series.data[k * series.stride];
+}
+
 // Evaluates points begin to end - 1. Called with a context the caller owns.
 using chunk_function = void (*)(void* context, std::size_t begin, std::size_t end);
 

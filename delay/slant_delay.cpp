@@ -391,10 +391,10 @@ private:
         block_series& b = state.series;
         for (std::size_t i = 0; i < n; ++i) {
             const std::size_t k = first + i;
-            const double t = in_.mjd.data[k * in_.mjd.stride];
-            const double lat = in_.latitude.data[k * in_.latitude.stride];
-            const double lon = in_.longitude.data[k * in_.longitude.stride];
-            const double height = in_.height.data[k * in_.height.stride];
+            const double t = detail::value_at(in_.mjd, k);
+            const double lat = detail::value_at(in_.latitude, k);
+            const double lon = detail::value_at(in_.longitude, k);
+            const double height = detail::value_at(in_.height, k);
             bool fresh = false;
             site_epoch& entry = state.site_epochs.find(
                 {bits_of(lat), bits_of(lon), bits_of(height), bits_of(t)}, fresh);
@@ -422,9 +422,9 @@ private:
         for (std::size_t i = 0; i < n; ++i) {
             const std::size_t k = first + i;
             const detail::sine_and_cosine e =
-                detail::sine_cosine(in_.elevation.data[k * in_.elevation.stride]);
+                detail::sine_cosine(detail::value_at(in_.elevation, k));
             const detail::sine_and_cosine a =
-                detail::sine_cosine(in_.azimuth.data[k * in_.azimuth.stride]);
+                detail::sine_cosine(detail::value_at(in_.azimuth, k));
             b.sin_elevation[i] = e.sine;
             b.cos_elevation[i] = e.cosine;
             b.sin_azimuth[i] = a.sine;
@@ -515,7 +515,7 @@ bool slant_delay(std::size_t count, input_series mjd, input_series azimuth,
         double first = NaN;
         double last = NaN;
         for (std::size_t k = 0; k < count; ++k) {
-            const double t = mjd.data[k * mjd.stride];
+            const double t = detail::value_at(mjd, k);
             if (!std::isnan(t)) {
                 first = std::isnan(first) ? t : std::min(first, t);
                 last = std::isnan(last) ? t : std::max(last, t);

@@ -256,10 +256,10 @@ void gpt3_range(const gpt3_grid::data& grid, input_series mjd, input_series lati
     detail::recent_values<detail::site_epoch_key, gpt3_result, KEPT_SITE_EPOCHS> kept;
     detail::last_value<detail::vienna_season> season;
     for (std::size_t k = begin; k < end; ++k) {
-        const double t = mjd.data[k * mjd.stride];
-        const double lat = latitude.data[k * latitude.stride];
-        const double lon = longitude.data[k * longitude.stride];
-        const double h = height.data[k * height.stride];
+        const double t = detail::value_at(mjd, k);
+        const double lat = detail::value_at(latitude, k);
+        const double lon = detail::value_at(longitude, k);
+        const double h = detail::value_at(height, k);
         // The static model does not depend on the epoch.
         const std::uint64_t time_bits = is_static ? 0 : detail::bits_of(t);
         bool fresh = false;
@@ -297,8 +297,8 @@ bool gpt3_ellipsoidal_heights(const gpt3_grid& grid, std::size_t count, input_se
     return detail::run_batch(count, options, [&](std::size_t begin, std::size_t end) {
         for (std::size_t k = begin; k < end; ++k) {
             heights_out[k] = gpt3_ellipsoidal_height(
-                grid, latitude.data[k * latitude.stride], longitude.data[k * longitude.stride],
-                orthometric_height.data[k * orthometric_height.stride]);
+                grid, detail::value_at(latitude, k), detail::value_at(longitude, k),
+                detail::value_at(orthometric_height, k));
         }
     });
 }

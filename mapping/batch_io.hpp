@@ -1,5 +1,5 @@
-// Reading a batch's input series and writing its outputs, for every
-// model's batch. Not installed.
+// Writing a batch's outputs (its inputs are read with value_at of
+// batch_runner.hpp), for every model's batch. Not installed.
 #ifndef SLANTFAC_MAPPING_BATCH_IO_HPP
 #define SLANTFAC_MAPPING_BATCH_IO_HPP
 
@@ -8,12 +8,9 @@
 
 #include <cstddef>
 
-namespace slantfac::detail {
+#include "batch/batch_runner.hpp"
 
-// The value of point k of a series.
-inline double value_at(const input_series& series, std::size_t k) {
-    return series.data[k * series.stride];
-}
+namespace slantfac::detail {
 
 // Whether a batch must compute the derivatives.
 inline bool wants_derivatives(const mapping_outputs& out) {
