@@ -95,27 +95,54 @@ bool square_at(const vienna_data::data& g, double latitude, double longitude, no
     return true;
 }
 
+// What lifting the delays of the four nodes to the place's height takes,
+// the same at every epoch: the column gravity at the place and at each
+// node, and each node's factors of pressure and wet delay, (1 - 2.26e-5
+// dh)^5.225 and exp(-dh / 2000 m) for the height difference dh.
+struct square_lift {
+    double site_gravity;
+    double node_gravity[2][2];
+    double pressure_factor[2][2];
+    double wet_factor[2][2];
+};
+
+square_lift lift_of(const vienna_data::data& g, const node_square& s, double latitude,
+                    double height) {
+    const std::size_t columns = static_cast<std::size_t>(g.columns);
+    const std::size_t rows[2] = {s.row0, s.row1};
+    const std::size_t cols[2] = {s.column0, s.column1};
+    square_lift l;
+    l.site_gravity = column_gravity(latitude, height);
+    for (int a = 0; a < 2; ++a) {
+        const double node_latitude = g.north - g.latitude_spacing * static_cast<double>(rows[a]);
+        for (int b = 0; b < 2; ++b) {
+            const double node_height = g.orography[rows[a] * columns + cols[b]];
+            l.node_gravity[a][b] = column_gravity(node_latitude, node_height);
+            l.pressure_factor[a][b] =
+                std::pow(1.0 - PRESSURE_HEIGHT_FACTOR * (height - node_height), PRESSURE_EXPONENT);
+            l.wet_factor[a][b] = std::exp(-(height - node_height) / WET_SCALE_HEIGHT);
+        }
+    }
+    return l;
+}
+
 // One epoch's values at the place, the delays lifted to the height.
 vienna_values grid_values(const vienna_data::data& g, std::size_t epoch, const node_square& s,
-                          double latitude, double height) {
+                          const square_lift& l) {
     const std::vector<double>& grid = g.grids[epoch];
     const std::size_t columns = static_cast<std::size_t>(g.columns);
     const std::size_t per_node = g.per_node();
     const std::size_t rows[2] = {s.row0, s.row1};
     const std::size_t cols[2] = {s.column0, s.column1};
     vienna_values corner[2][2];
-    const double site_gravity = column_gravity(latitude, height);
     for (int a = 0; a < 2; ++a) {
-        const double node_latitude = g.north - g.latitude_spacing * static_cast<double>(rows[a]);
         for (int b = 0; b < 2; ++b) {
             const std::size_t node = rows[a] * columns + cols[b];
             vienna_values v = from_record(grid.data() + node * per_node, g.gradients);
-            const double node_height = g.orography[node];
-            const double pressure = v.zhd / SAASTAMOINEN_CONSTANT * column_gravity(node_latitude, node_height);
-            const double lifted = pressure * std::pow(1.0 - PRESSURE_HEIGHT_FACTOR * (height - node_height),
-                                                      PRESSURE_EXPONENT);
-            v.zhd = SAASTAMOINEN_CONSTANT * lifted / site_gravity;
-            v.zwd = v.zwd * std::exp(-(height - node_height) / WET_SCALE_HEIGHT);
+            const double pressure = v.zhd / SAASTAMOINEN_CONSTANT * l.node_gravity[a][b];
+            const double lifted = pressure * l.pressure_factor[a][b];
+            v.zhd = SAASTAMOINEN_CONSTANT * lifted / l.site_gravity;
+            v.zwd = v.zwd * l.wet_factor[a][b];
             corner[a][b] = v;
         }
     }
@@ -185,11 +212,12 @@ vienna_values detail::vienna_grid_at(const vienna_data::data& g, double mjd, dou
     std::size_t k;
     double w;
     locate(g.epochs, mjd, k, w);
-    const vienna_values a = grid_values(g, k, s, latitude, height);
+    const square_lift lift = lift_of(g, s, latitude, height);
+    const vienna_values a = grid_values(g, k, s, lift);
     if (w == 0.0) {
         return a;
     }
-    return between(a, grid_values(g, k + 1, s, latitude, height), w);
+    return between(a, grid_values(g, k + 1, s, lift), w);
 }
 
 vienna_values vienna_at(const vienna_data& data, double mjd, double latitude, double longitude,
