@@ -1,10 +1,9 @@
 function built = build_slantfac (outdir)
 %BUILD_SLANTFAC Build the slantfac MEX functions with this host's mex command.
-%   BUILD_SLANTFAC compiles the MEX functions of slantfac (slantfac,
-%   slantfac_batch, slantfac_niell, slantfac_gmf, slantfac_vmf1,
-%   slantfac_vmf3 and slantfac_gradient: those of
-%   gateway/mex_functions.txt) from the C++ sources of this toolbox and
-%   puts the modules, named with the host's MEX extension (mexext), into
+%   BUILD_SLANTFAC compiles the MEX functions of slantfac (those
+%   gateway/mex_functions.txt lists: slantfac, slantfac_batch, the mapping
+%   functions, GPT3, the zenith and slant delays and the Vienna data
+%   reader) from the C++ sources of this toolbox and puts the modules, named with the host's MEX extension (mexext), into
 %   the folder that holds this file and their help files (slantfac.m, ...).
 %   It can be called from any working directory.
 %
@@ -32,8 +31,7 @@ function built = build_slantfac (outdir)
 %     build_slantfac                    % then: addpath of this folder
 %     build_slantfac(tempname)          % a scratch build
 %
-%   See also SLANTFAC, SLANTFAC_BATCH, SLANTFAC_NIELL, SLANTFAC_GMF,
-%   SLANTFAC_VMF1, SLANTFAC_VMF3, SLANTFAC_GRADIENT, MEX.
+%   See also SLANTFAC, SLANTFAC_DELAY, MEX.
 
   here = fileparts (mfilename ('fullpath'));
   root = fileparts (here);
@@ -46,7 +44,7 @@ function built = build_slantfac (outdir)
 
   % The core library's sources (the folders of cmake/core_folders.txt), and
   % the MEX functions with their gateways.
-  folders = core_folders (root);
+  folders = listed (fullfile (root, 'cmake', 'core_folders.txt'));
   core = {};
   include = {['-I' root], ['-I' fullfile(root, 'include')]};
   for k = 1:numel (folders)
@@ -72,11 +70,9 @@ function built = build_slantfac (outdir)
   if ~exist (data, 'dir')
     mkdir (data);
   end
-  names = strtrim (strsplit (fileread (fullfile (root, 'data', 'installed.txt')), sprintf ('\n')));
+  names = listed (fullfile (root, 'data', 'installed.txt'));
   for k = 1:numel (names)
-    if ~isempty (names{k}) && names{k}(1) ~= '#'
-      copyfile (fullfile (root, 'data', names{k}), data);
-    end
+    copyfile (fullfile (root, 'data', names{k}), data);
   end
   built = modules(:, 1)';
 end
@@ -87,14 +83,16 @@ function files = sources_in (folder)
   files = cellfun (@(name) fullfile (folder, name), {listing.name}, 'UniformOutput', false);
 end
 
-function folders = core_folders (root)
-  % The core's subsystem folders, one a line of cmake/core_folders.txt.
-  lines = strsplit (fileread (fullfile (root, 'cmake', 'core_folders.txt')), sprintf ('\n'));
-  folders = {};
+function entries = listed (file)
+  % The entries of a list file of the tree (cmake/core_folders.txt,
+  % data/installed.txt, gateway/mex_functions.txt): its lines, trimmed,
+  % without blank lines and # comments.
+  lines = strsplit (fileread (file), sprintf ('\n'));
+  entries = {};
   for k = 1:numel (lines)
     line = strtrim (lines{k});
     if ~isempty (line) && line(1) ~= '#'
-      folders{end + 1} = line;
+      entries{end + 1} = line;
     end
   end
 end
@@ -102,16 +100,12 @@ end
 function modules = mex_functions (gateway)
   % The list of MEX functions: one row per function, its name and the full
   % name of its gateway source.
-  lines = strsplit (fileread (fullfile (gateway, 'mex_functions.txt')), sprintf ('\n'));
+  lines = listed (fullfile (gateway, 'mex_functions.txt'));
   modules = cell (0, 2);
   for k = 1:numel (lines)
-    line = strtrim (lines{k});
-    if isempty (line) || line(1) == '#'
-      continue;
-    end
-    words = strsplit (line);
+    words = strsplit (lines{k});
     if numel (words) ~= 2
-      error ('build_slantfac:list', 'gateway/mex_functions.txt: cannot read the line "%s"', line);
+      error ('build_slantfac:list', 'gateway/mex_functions.txt: cannot read the line "%s"', lines{k});
     end
     modules(end + 1, :) = {words{1}, fullfile(gateway, words{2})};
   end
