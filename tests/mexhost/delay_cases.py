@@ -24,13 +24,12 @@ modules (slantfac_gpt3, ... of this host) must also
 import os
 import random
 import shutil
-import struct
-import subprocess
 import sys
 import tempfile
 from math import pi
 
-from mexhost_client import arg, bits, cell_arg, run_host, text_arg
+from mexhost_client import (arg, bits, cell_arg, hex_line, program_replies, reply_bits, run_host,
+                            text_arg)
 
 NO_GRID = {"SLANTFAC_GPT3_GRID": os.path.join(tempfile.gettempdir(), "no-such-folder", "gpt3_5.grd")}
 
@@ -54,22 +53,12 @@ def read_table(path):
     return outputs, cases
 
 
-def core_values(program, lines, grid):
-    """The core's results' bit patterns for each line of core_values' notation."""
-    emulator = os.environ.get("SLANTFAC_EMULATOR")
-    result = subprocess.run(([emulator] if emulator else []) + [program],
-                            input="".join(line + "\n" for line in lines), capture_output=True,
-                            text=True, timeout=600, check=True,
-                            env=dict(os.environ, SLANTFAC_GPT3_GRID=grid))
-    replies = result.stdout.splitlines()
-    if len(replies) != len(lines):
-        raise RuntimeError(f"core_values gave {len(replies)} lines for {len(lines)}: {result.stderr}")
-    return [[bits(struct.unpack(">d", bytes.fromhex(h))[0]) for h in reply.split()]
-            for reply, line in zip(replies, lines) if not line.startswith(("source", "options"))]
-
-
-def hex_line(name, values):
-    return " ".join([name] + [struct.pack(">d", v).hex() for v in values])
+def core_results(program, lines, grid):
+    """The core's results' bit patterns for each line of core_values'
+    notation but those that set the source or the options."""
+    replies = program_replies([program], lines, environment={"SLANTFAC_GPT3_GRID": grid})
+    return [reply_bits(reply) for reply, line in zip(replies, lines)
+            if not line.startswith(("source", "options"))]
 
 
 def main(host, core_program, table, data_dir, grid, gpt3, zhd, zwd, vienna, delay):
@@ -150,7 +139,7 @@ def main(host, core_program, table, data_dir, grid, gpt3, zhd, zwd, vienna, dela
          + [hex_line("delay", [58447.0, *azel[k], *grid_pos[k]]) for k in range(n)]),
     ]
     for function, count, arguments, lines in checks:
-        want = core_values(core_program, lines, grid)
+        want = core_results(core_program, lines, grid)
         status, _, identifier, message, got = run_host(
             host, modules[function], [(count, arguments)], environment=NO_GRID)[0]
         if status != "ok":

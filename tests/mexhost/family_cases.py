@@ -13,12 +13,10 @@ MODULE files are named FUNCTION.EXT (slantfac_gmf.mexa64, ...).
 import math
 import os
 import random
-import struct
-import subprocess
 import sys
 from concurrent.futures import ThreadPoolExecutor
 
-from mexhost_client import arg, bits, run_host
+from mexhost_client import arg, bits, core_values, hex_line, run_host
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data"))
 from mapping_cases import mapping_cases, models  # noqa: E402
@@ -78,18 +76,10 @@ def core_requests(function, points, height=True):
     return [(core, [p.get(q, DEFAULTS.get(q)) for q in inputs.split()]) for p in points]
 
 
-def core_values(program, requests):
-    """The core's four results' bit patterns (as bits() gives them) for each
-    request (function, inputs), through one run of the program."""
-    emulator = os.environ.get("SLANTFAC_EMULATOR")
-    text = "".join(" ".join([function] + [struct.pack(">d", v).hex() for v in inputs]) + "\n"
-                   for function, inputs in requests)
-    result = subprocess.run(([emulator] if emulator else []) + [program], input=text,
-                            capture_output=True, text=True, timeout=600, check=True)
-    lines = result.stdout.splitlines()
-    if len(lines) != len(requests):
-        raise RuntimeError(f"core_values gave {len(lines)} lines for {len(requests)}: {result.stderr}")
-    return [[bits(struct.unpack(">d", bytes.fromhex(h))[0]) for h in line.split()] for line in lines]
+def core_request_values(program, requests):
+    """The core's four results' bit patterns for each request (function,
+    inputs), through one run of the program."""
+    return core_values(program, [hex_line(function, inputs) for function, inputs in requests])
 
 
 def random_points(rng, function):
@@ -303,7 +293,7 @@ def main(host, core_program, batch_module, *modules):
         batch_run = pool.submit(run_host, host, batch_module, batch_calls)
         requests = [r for function, _, points, height, _, _ in core_wanted
                     for r in core_requests(function, points, height)]
-        core = pool.submit(core_values, core_program, requests)
+        core = pool.submit(core_request_values, core_program, requests)
         for function, plan in plans.items():
             for check, reply in zip(plan.checks, runs[function].result()):
                 check(reply)

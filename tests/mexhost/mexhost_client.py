@@ -43,22 +43,47 @@ def parse(reply):
     return head, int(created), identifier, message, outputs
 
 
-def host_replies(host, module, lines, status=0, environment=None):
-    """Sends the lines of the host's notation to one host process (under
-    the emulator named by SLANTFAC_EMULATOR, if set), with the variables of
-    `environment` (a dict; None for none) added to the host's environment.
-    Returns the reply lines, one per line sent; raises RuntimeError when the
-    host ends with another exit status than `status` or fails to reply."""
+def program_replies(command, lines, status=0, environment=None):
+    """Sends the lines to one run of the command (a list: the program and
+    its arguments; under the emulator named by SLANTFAC_EMULATOR, if set),
+    with the variables of `environment` (a dict; None for none) added to its
+    environment. Returns the reply lines, one per line sent; raises
+    RuntimeError when the program ends with another exit status than
+    `status` or fails to reply."""
     emulator = os.environ.get("SLANTFAC_EMULATOR")
-    command = ([emulator] if emulator else []) + [host, module]
     env = dict(os.environ, **(environment or {}))
-    result = subprocess.run(command, input="".join(line + "\n" for line in lines),
+    result = subprocess.run(([emulator] if emulator else []) + command,
+                            input="".join(line + "\n" for line in lines),
                             capture_output=True, text=True, timeout=600, env=env)
     replies = result.stdout.splitlines()
     if result.returncode != status or len(replies) != len(lines):
-        raise RuntimeError(f"host exited with {result.returncode} after {len(replies)} of "
-                           f"{len(lines)} replies: {result.stderr.strip()}")
+        raise RuntimeError(f"{os.path.basename(command[0])} exited with {result.returncode} after "
+                           f"{len(replies)} of {len(lines)} replies: {result.stderr.strip()}")
     return replies
+
+
+def host_replies(host, module, lines, status=0, environment=None):
+    """The replies of one host process to the lines of the host's notation,
+    as program_replies gives them."""
+    return program_replies([host, module], lines, status, environment)
+
+
+def hex_line(name, values):
+    """A line of core_values' notation: the name, then each value as the 16
+    hexadecimal digits of its bits."""
+    return " ".join([name] + [struct.pack(">d", v).hex() for v in values])
+
+
+def reply_bits(reply):
+    """The bit patterns (as bits() gives them) of the values of a reply of
+    the core's single-point program."""
+    return [bits(struct.unpack(">d", bytes.fromhex(h))[0]) for h in reply.split()]
+
+
+def core_values(program, lines):
+    """reply_bits of each reply of the core's single-point program to the
+    lines of its notation."""
+    return [reply_bits(reply) for reply in program_replies([program], lines)]
 
 
 def run_host(host, module, calls, status=0, environment=None):
