@@ -42,24 +42,11 @@ function source = load_source (data_dir, names)
 end
 
 function out = core_results (program, grid, lines, count)
-  file = [tempname() ".txt"];
-  fid = fopen (file, "w");
-  fprintf (fid, "%s\n", lines{:});
-  fclose (fid);
-  [status, text] = system (sprintf ("SLANTFAC_GPT3_GRID='%s' '%s' < '%s'", grid, program, file));
-  delete (file);
-  assert (status == 0, "core_values failed: %s", text);
-  replies = strsplit (strtrim (text), "\n");
+  % The core's results for the lines that ask for values (not those that
+  % set the source or the options), COUNT a line.
+  replies = core_replies (program, lines, grid);
   replies = replies(! strcmp (replies, "source") & ! strcmp (replies, "options"));
   out = reshape (hex2num (strsplit (strjoin (replies, " "))), count, [])';
-end
-
-function line = hex_line (name, values)
-  line = strjoin ([{name}, cellstr(num2hex (values(:)))'], " ");
-end
-
-function same = same_bits (a, b)
-  same = isequal (isnan (a), isnan (b)) && isequal (num2hex (a(! isnan (a))), num2hex (b(! isnan (b))));
 end
 
 saved = getenv ("SLANTFAC_GPT3_GRID");

@@ -62,23 +62,8 @@ function out = core_results (program, fn, inputs, P, defaults)
   for k = 1:numel (names)
     values = [values, quantity(P, names{k}, defaults)];
   end
-  file = [tempname() ".txt"];
-  fid = fopen (file, "w");
-  for r = 1:rows (values)
-    fprintf (fid, "%s %s\n", fn, strjoin (cellstr (num2hex (values(r, :)))', " "));
-  end
-  fclose (fid);
-  [status, text] = system (sprintf ("'%s' < '%s'", program, file));
-  delete (file);
-  assert (status == 0, "core_values failed: %s", text);
-  out = reshape (hex2num (strsplit (strtrim (text))), 4, [])';
-end
-
-function same = same_bits (a, b)
-  % Whether a and b hold the same doubles bit for bit, any NaN counting as
-  % one.
-  same = isequal (size (a), size (b)) && isequal (isnan (a), isnan (b)) ...
-         && isequal (num2hex (a(! isnan (a))), num2hex (b(! isnan (b))));
+  lines = arrayfun (@(r) hex_line (fn, values(r, :)), (1:rows (values))', "UniformOutput", false);
+  out = reshape (hex2num (strsplit (strjoin (core_replies (program, lines), " "))), 4, [])';
 end
 
 function P = random_points (n)
