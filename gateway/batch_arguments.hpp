@@ -42,6 +42,7 @@
 
 #include <slantfac/batch.hpp>
 #include <slantfac/mapping_result.hpp>
+#include "messages.hpp"
 #include "mex.h"
 
 namespace slantfac::gateway {
@@ -145,26 +146,18 @@ inline const char* count_word(int n) {
 }
 
 // Raises FUNCTION:RULE with the formatted text; the host ends the call.
-// The text is formatted into buffers without destructors, so that nothing
-// is left to clean up.
 template <typename... Values>
 void fail(const function_rules& rules, const char* rule, const char* format, Values... values) {
-    char identifier[96];
-    char message[320];
-    std::snprintf(identifier, sizeof identifier, "%s:%s", rules.function, rule);
-    std::snprintf(message, sizeof message, format, values...);
-    mexErrMsgIdAndTxt(identifier, "%s", message);
+    raise_error(rules.function, rule, format, values...);
 }
 
 // The argument names, as "t, azel, pos".
 inline void list_names(const function_rules& rules, char* text, std::size_t size) {
-    std::size_t used = 0;
-    text[0] = '\0';
-    for (int k = 0; k < rules.argument_count && used < size; ++k) {
-        const int n = std::snprintf(text + used, size - used, "%s%s", k > 0 ? ", " : "",
-                                    rules.arguments[k].name);
-        used += n > 0 ? static_cast<std::size_t>(n) : 0;
+    const char* names[MOST_ARGUMENTS];
+    for (int k = 0; k < rules.argument_count; ++k) {
+        names[k] = rules.arguments[k].name;
     }
+    list_words(names, rules.argument_count, "", text, size);
 }
 
 inline bool counts_as_point_argument(const argument_rule& rule) {

@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "messages.hpp"
 #include "mex.h"
 
 namespace slantfac::gateway {
@@ -72,23 +73,10 @@ inline void text_of(const mxArray* a, char* text, std::size_t size) {
     }
 }
 
-inline void option_error(const char* function, const char* format, const char* a, const char* b) {
-    char identifier[96];
-    char message[400];
-    std::snprintf(identifier, sizeof identifier, "%s:option", function);
-    std::snprintf(message, sizeof message, format, a, b);
-    mexErrMsgIdAndTxt(identifier, "%s", message);
-}
-
-inline void list_words(const char* const* words, int count, const char* quote, char* text,
-                       std::size_t size) {
-    std::size_t used = 0;
-    text[0] = '\0';
-    for (int k = 0; k < count && used < size; ++k) {
-        const int n = std::snprintf(text + used, size - used, "%s%s%s%s", k > 0 ? ", " : "", quote,
-                                    words[k], quote);
-        used += n > 0 ? static_cast<std::size_t>(n) : 0;
-    }
+// Raises FUNCTION:option with the formatted text.
+template <typename... Values>
+void option_error(const char* function, const char* format, Values... values) {
+    raise_error(function, "option", format, values...);
 }
 
 }  // namespace detail
@@ -137,7 +125,7 @@ inline option_values read_options(const char* function, const option_rule* rules
         }
         const option_rule& r = rules[rule];
         if (k + 1 >= nrhs) {
-            detail::option_error(function, "%s%s: the option has no value after it.", r.name, "");
+            detail::option_error(function, "%s: the option has no value after it.", r.name);
             return read;
         }
         const mxArray* a = prhs[k + 1];
@@ -162,10 +150,8 @@ inline option_values read_options(const char* function, const option_rule* rules
             }
             if (choice < 0) {
                 detail::list_words(r.values, r.value_count, "'", allowed, sizeof allowed);
-                char message[400];
-                std::snprintf(message, sizeof message, "%s must be one of %s; it is '%s'.", r.name,
-                              allowed, mxIsChar(a) ? value : "not text");
-                detail::option_error(function, "%s%s", message, "");
+                detail::option_error(function, "%s must be one of %s; it is '%s'.", r.name, allowed,
+                                     mxIsChar(a) ? value : "not text");
                 return read;
             }
             read.choice[rule] = choice;
