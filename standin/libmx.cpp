@@ -32,19 +32,25 @@ constexpr bool INTERLEAVED_COMPLEX = true;
 constexpr bool INTERLEAVED_COMPLEX = false;
 #endif
 
-// Doubles of data an m x n double array holds (one at least, so that a
-// pointer to the data always exists); 0 when that count or its size in
-// bytes does not fit in a size_t.
-std::size_t data_count(std::size_t m, std::size_t n, bool complex) {
-    const std::size_t per_element = complex && INTERLEAVED_COMPLEX ? 2 : 1;
-    if (n != 0 && m > SIZE_MAX / n) {
+// Bytes of data an m x n array of the class holds: one element at least,
+// so that a pointer to the data always exists (doubles, two for a complex
+// element where complex values interleave; chars; element pointers for a
+// cell); 0 when the count or its size in bytes does not fit in a size_t,
+// and for a class without data.
+std::size_t data_bytes(standin_class cls, std::size_t m, std::size_t n, bool complex) {
+    std::size_t element_bytes = 0;
+    if (cls == STANDIN_DOUBLE) {
+        element_bytes = (complex && INTERLEAVED_COMPLEX ? 2 : 1) * sizeof(double);
+    } else if (cls == STANDIN_CHAR) {
+        element_bytes = 1;
+    } else if (cls == STANDIN_CELL) {
+        element_bytes = sizeof(mxArray*);
+    }
+    if (element_bytes == 0 || (n != 0 && m > SIZE_MAX / n)) {
         return 0;
     }
     const std::size_t elements = m * n > 0 ? m * n : 1;
-    if (elements > SIZE_MAX / per_element / sizeof(double)) {
-        return 0;
-    }
-    return elements * per_element;
+    return elements > SIZE_MAX / element_bytes ? 0 : elements * element_bytes;
 }
 
 }  // namespace
@@ -53,20 +59,9 @@ extern "C" {
 
 mxArray* standin_create_array(standin_class cls, bool sparse, bool complex, std::size_t m,
                               std::size_t n) {
-    std::size_t count = 0;
-    std::size_t bytes = 0;
-    if (cls == STANDIN_DOUBLE) {
-        count = data_count(m, n, complex);
-        bytes = count * sizeof(double);
-    } else if (cls == STANDIN_CHAR || cls == STANDIN_CELL) {
-        // As many bytes or element pointers as elements, one at least.
-        const std::size_t size = cls == STANDIN_CHAR ? 1 : sizeof(mxArray*);
-        count = n != 0 && m > SIZE_MAX / n ? 0 : (m * n > 0 ? m * n : 1);
-        bytes = count > SIZE_MAX / size ? 0 : count * size;
-        count = bytes == 0 ? 0 : count;
-    }
-    if ((cls == STANDIN_DOUBLE || cls == STANDIN_CHAR || cls == STANDIN_CELL) &&
-        (count == 0 || bytes > STANDIN_ARRAY_MEMORY - bytes_in_use)) {
+    const bool has_data = cls == STANDIN_DOUBLE || cls == STANDIN_CHAR || cls == STANDIN_CELL;
+    const std::size_t bytes = has_data ? data_bytes(cls, m, n, complex) : 0;
+    if (has_data && (bytes == 0 || bytes > STANDIN_ARRAY_MEMORY - bytes_in_use)) {
         return nullptr;
     }
     auto* array = static_cast<mxArray*>(std::calloc(1, sizeof(mxArray)));
@@ -78,23 +73,18 @@ mxArray* standin_create_array(standin_class cls, bool sparse, bool complex, std:
     array->complex = complex;
     array->m = m;
     array->n = n;
-    if (cls == STANDIN_DOUBLE) {
-        array->data = static_cast<double*>(std::calloc(count, sizeof(double)));
-        if (array->data == nullptr) {
+    if (has_data) {
+        void* data = std::calloc(bytes, 1);
+        if (data == nullptr) {
             std::free(array);
             return nullptr;
         }
-    } else if (cls == STANDIN_CHAR) {
-        array->text = static_cast<char*>(std::calloc(count, 1));
-        if (array->text == nullptr) {
-            std::free(array);
-            return nullptr;
-        }
-    } else if (cls == STANDIN_CELL) {
-        array->cells = static_cast<mxArray**>(std::calloc(count, sizeof(mxArray*)));
-        if (array->cells == nullptr) {
-            std::free(array);
-            return nullptr;
+        if (cls == STANDIN_DOUBLE) {
+            array->data = static_cast<double*>(data);
+        } else if (cls == STANDIN_CHAR) {
+            array->text = static_cast<char*>(data);
+        } else {
+            array->cells = static_cast<mxArray**>(data);
         }
     }
     array->bytes = bytes;
