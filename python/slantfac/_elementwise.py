@@ -331,7 +331,7 @@ def _datetime_block(mjd, unit):
 
 def mjd_to_datetime_any(mjd, unit):
     """mjd_to_datetime over any kind of input."""
-    from ._times import OUTPUT_UNITS, mjd_to_datetime64
+    from ._times import OUTPUT_UNITS
 
     if unit not in OUTPUT_UNITS:
         raise ValueError(f"mjd_to_datetime: unit must be one of {', '.join(OUTPUT_UNITS)}; "
@@ -348,6 +348,5 @@ def mjd_to_datetime_any(mjd, unit):
     if dask_array is not None and isinstance(mjd, dask_array):
         check_dtype("mjd_to_datetime", "mjd", mjd.dtype)
         return mjd.map_blocks(_datetime_block, unit, dtype=np.dtype(f"M8[{unit}]"))
-    days = as_float64("mjd_to_datetime", "mjd", mjd)
-    times = mjd_to_datetime64("mjd_to_datetime", "mjd", days, unit)
+    times = _datetime_block(mjd, unit)
     return times[()] if times.ndim == 0 else times
