@@ -72,36 +72,11 @@ inline double day_count_value(std::int64_t day) {
 // the day of year of a day number depends on it modulo 146097 alone, and
 // fmod gives that remainder exactly for every finite double.
 inline constexpr double GREGORIAN_CYCLE_DAYS = 146097.0;
-// MJD 0 (17 November 1858) counted from 1 March of the year 0 (= 2000 modulo
-// 400), the start of a 400-year cycle in which the leap day closes each
-// March-based year.
-inline constexpr std::int32_t MJD_ZERO_FROM_CYCLE_START = 678881;
-
 // The calendar day of the year (1 to 366) of the whole day number `day`
 // (MJD, a whole number; NaN and infinities excluded), for every finite
-// double, in whole-number arithmetic on the day's place in its 400-year
-// cycle.
+// double: that of the day's remainder in its 400-year cycle.
 inline int day_of_year_in_cycle(double day) {
-    const auto remainder = static_cast<std::int32_t>(std::fmod(day, GREGORIAN_CYCLE_DAYS));
-    std::int32_t in_cycle = (remainder + MJD_ZERO_FROM_CYCLE_START) % 146097;
-    if (in_cycle < 0) {
-        in_cycle += 146097;
-    }
-    // March-based years of the cycle: 365 days, one more every fourth, none
-    // at the end of a century but the fourth.
-    const std::int32_t year =
-        (in_cycle - in_cycle / 1460 + in_cycle / 36524 - in_cycle / 146096) / 365;
-    const std::int32_t from_march = in_cycle - (365 * year + year / 4 - year / 100);
-    // 1 March to 31 December are days 60 to 365 of a common year, 61 to 366
-    // of a leap year (the March-based year starts in the calendar year
-    // `year`); January and February close the March-based year.
-    constexpr std::int32_t MARCH_TO_DECEMBER_DAYS = 306;
-    constexpr std::int32_t JANUARY_FEBRUARY_DAYS = 59;
-    if (from_march >= MARCH_TO_DECEMBER_DAYS) {
-        return from_march - MARCH_TO_DECEMBER_DAYS + 1;
-    }
-    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-    return from_march + JANUARY_FEBRUARY_DAYS + 1 + (leap ? 1 : 0);
+    return day_of_year_of(day_count_of(std::fmod(day, GREGORIAN_CYCLE_DAYS)));
 }
 
 // The day of year as VMF3 and GPT3 use it (Landskron and Boehm 2018, TU
