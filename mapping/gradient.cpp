@@ -34,8 +34,7 @@ gradient_result gradient(double azimuth, double elevation, double c) {
 namespace {
 
 struct gradient_batch {
-    input_series azimuth, elevation;
-    double c;
+    input_series azimuth, elevation, c;
     gradient_outputs out;
 };
 
@@ -44,7 +43,7 @@ void gradient_range(const gradient_batch& b, std::size_t begin, std::size_t end)
     const bool wants_derivative = b.out.derivative != nullptr;
     for (std::size_t k = begin; k < end; ++k) {
         const gradient_terms g =
-            gradient_terms_at(value_at(b.elevation, k), b.c, wants_derivative);
+            gradient_terms_at(value_at(b.elevation, k), value_at(b.c, k), wants_derivative);
         if (b.out.mapping != nullptr) {
             b.out.mapping[k] = g.mapping;
         }
@@ -67,6 +66,11 @@ void gradient_range(const gradient_batch& b, std::size_t begin, std::size_t end)
 
 bool gradient(std::size_t count, input_series azimuth, input_series elevation, double c,
               const gradient_outputs& out, const batch_options& options) {
+    return gradient(count, azimuth, elevation, repeated(c), out, options);
+}
+
+bool gradient(std::size_t count, input_series azimuth, input_series elevation, input_series c,
+              const gradient_outputs& out, const batch_options& options) {
     const gradient_batch b{azimuth, elevation, c, out};
     return run_batch(count, options, [&b](std::size_t begin, std::size_t end) {
         gradient_range(b, begin, end);
@@ -80,7 +84,7 @@ namespace detail {
 bool gradient_in_chunks(std::size_t count, input_series azimuth, input_series elevation,
                         double c, const gradient_outputs& out, unsigned threads,
                         std::size_t chunk_points) {
-    const gradient_batch b{azimuth, elevation, c, out};
+    const gradient_batch b{azimuth, elevation, repeated(c), out};
     return run_in_chunks(count, threads, chunk_points, [&b](std::size_t begin, std::size_t end) {
         gradient_range(b, begin, end);
     });

@@ -294,9 +294,8 @@ void vmf3_series(const py::object& mjd, const py::object& elevation, const py::o
     });
 }
 
-// The constant C is one number for the core's batch; where the caller's C
-// varies from point to point the points go through the single-point form,
-// which gives the batch's bits.
+// The gradient mapping function with its constant C as a series: one
+// number, or one per point.
 void gradient_series(const py::object& azimuth, const py::object& elevation,
                      const py::object& c, const py::object& mapping_out,
                      const py::object& derivative_out, const py::object& north_out,
@@ -318,25 +317,8 @@ void gradient_series(const py::object& azimuth, const py::object& elevation,
     out.derivative = pointers[1];
     out.north = pointers[2];
     out.east = pointers[3];
-    if (constant.stride == 0) {
-        const double value = count > 0 ? constant.data[0] : 0.0;
-        run_batch(threads, [&](const slantfac::batch_options& options) {
-            return slantfac::gradient(count, a, e, value, out, options);
-        });
-        return;
-    }
-    run_batch(1, [&](const slantfac::batch_options& options) {
-        return for_each_stoppable(count, options, [&](std::size_t k) {
-            const double az = a.data != nullptr ? a.data[k * a.stride] : 0.0;
-            const slantfac::gradient_result r =
-                slantfac::gradient(az, e.data[k * e.stride], constant.data[k * constant.stride]);
-            const double results[4] = {r.mapping, r.derivative, r.north, r.east};
-            for (std::size_t j = 0; j < 4; ++j) {
-                if (pointers[j] != nullptr) {
-                    pointers[j][k] = results[j];
-                }
-            }
-        });
+    run_batch(threads, [&](const slantfac::batch_options& options) {
+        return slantfac::gradient(count, a, e, constant, out, options);
     });
 }
 

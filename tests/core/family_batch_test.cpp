@@ -293,6 +293,20 @@ TEST(FamilyBatch, GradientSameBitsAsSinglePoints) {
             ASSERT_EQ(bits(d[k]), bits(want[k].derivative)) << k;
         }
     }
+    // A C per point.
+    std::vector<double> c(n), m(n, -7), north(n, -7), east(n, -7), d(n, -7);
+    for (std::size_t k = 0; k < n; ++k) {
+        c[k] = k % 2 == 0 ? CHEN_HERRING_C : APG_GRADIENT_C;
+    }
+    EXPECT_TRUE(gradient(n, of(p.azimuth), of(p.elevation), of(c),
+                         {m.data(), north.data(), east.data(), d.data()}, {0}));
+    for (std::size_t k = 0; k < n; ++k) {
+        const gradient_result want = gradient(p.azimuth[k], p.elevation[k], c[k]);
+        ASSERT_EQ(bits(m[k]), bits(want.mapping)) << k;
+        ASSERT_EQ(bits(north[k]), bits(want.north)) << k;
+        ASSERT_EQ(bits(east[k]), bits(want.east)) << k;
+        ASSERT_EQ(bits(d[k]), bits(want.derivative)) << k;
+    }
 }
 
 }  // namespace

@@ -66,6 +66,10 @@ struct gradient_outputs {
 bool gradient(std::size_t count, input_series azimuth, input_series elevation, double c,
               const gradient_outputs& out, const batch_options& options = {});
 
+/// The same with a constant C per point (a series: stride 0 repeats one).
+bool gradient(std::size_t count, input_series azimuth, input_series elevation, input_series c,
+              const gradient_outputs& out, const batch_options& options = {});
+
 }  // namespace slantfac
 
 #endif  // SLANTFAC_GRADIENT_HPP
