@@ -1,5 +1,5 @@
 """Builds the extension module slantfac._core: the project's C++ core (every
-source of timeconv/ and mapping/) and its binding (python/src/), compiled
+source of the folders under src/ that cmake/core_folders.txt lists) and its binding (python/src/), compiled
 with the project's floating-point flags. The package's metadata lives in
 pyproject.toml."""
 import importlib.util
@@ -107,16 +107,15 @@ class build_py_with_data(build_py):
 
 # Every core source, so that a file added to the core is built here too.
 FOLDERS = core_folders()
-SOURCES = [source for folder in FOLDERS for source in sorted(glob(f"{folder}/*.cpp"))] \
+SOURCES = [source for folder in FOLDERS for source in sorted(glob(f"src/{folder}/*.cpp"))] \
     + ["python/src/slantfac_python.cpp"]
 HEADERS = sorted(glob("include/slantfac/*.hpp")
-                 + [header for folder in FOLDERS for header in glob(f"{folder}/*.hpp")
-                    + glob(f"{folder}/include/slantfac/*.hpp")])
+                 + [header for folder in FOLDERS for header in glob(f"src/{folder}/*.hpp")])
 
 extension = Pybind11Extension(
     "slantfac._core",
     SOURCES,
-    include_dirs=["include"] + [f"{folder}/include" for folder in FOLDERS] + ["."],
+    include_dirs=["include", "src"],
     depends=HEADERS,
     cxx_std=17,
     # After the interpreter's own flags (-O2 on Debian), so that these win;

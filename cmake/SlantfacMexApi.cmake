@@ -11,7 +11,7 @@
 # all read them.
 include_guard(GLOBAL)
 
-set(SLANTFAC_MEXAPI_DIR "${PROJECT_SOURCE_DIR}/mexapi")
+set(SLANTFAC_MEXAPI_DIR "${PROJECT_SOURCE_DIR}/matlab/mexapi")
 set(SLANTFAC_MEXAPI_INCLUDE_DIR "${SLANTFAC_MEXAPI_DIR}/include")
 set(SLANTFAC_MEXAPI_HOST_LIBRARIES libmx libmex)
 

@@ -18,8 +18,8 @@ VERSION):
 and SHA256SUMS. Every archive lists its entries sorted, with the time of
 SOURCE_DATE_EPOCH, owner 0 and fixed permissions, so that two runs over the
 same commit give the same bytes. The lists are the project's own:
-gateway/mex_functions.txt (the functions; the help file of each is
-toolbox/NAME.m), cmake/core_folders.txt (the core) and data/installed.txt
+matlab/gateway/mex_functions.txt (the functions; the help file of each is
+matlab/toolbox/NAME.m), cmake/core_folders.txt (the core, under src/) and data/installed.txt
 (the data files).
 """
 import gzip
@@ -41,11 +41,16 @@ ROOT = Path(__file__).resolve().parents[1]
 MATLAB_MODULES = [("mexa64", "mexa64"), ("win64", "mexw64"), ("win32", "mexw32")]
 
 # The C++ source archive: these files and folders of the tree, besides the
-# core's folders, as far as git tracks them. No tests, benchmarks or Python
-# package: the archive's CMake build needs neither GoogleTest nor Octave nor
-# Python.
+# core's folders under src/, as far as git tracks them. No tests,
+# benchmarks, stand-in hosts or Python package: the archive's CMake build
+# needs neither GoogleTest nor Octave nor Python.
 SOURCE_ARCHIVE_PATHS = ["CMakeLists.txt", "VERSION", "LICENSE", "CITATION.cff", "README.md",
-                        "cmake/", "include/", "gateway/", "mexapi/", "toolbox/", "data/"]
+                        "cmake/", "include/", "matlab/gateway/", "matlab/mexapi/",
+                        "matlab/toolbox/", "data/"]
+
+# Where the MEX layer's files of the tree sit.
+GATEWAY = "matlab/gateway"
+TOOLBOX = ROOT / "matlab" / "toolbox"
 
 
 def listed(path):
@@ -65,10 +70,10 @@ def version():
 def mex_functions():
     """(name, gateway source) of each MEX function."""
     functions = []
-    for line in listed(ROOT / "gateway" / "mex_functions.txt"):
+    for line in listed(ROOT / GATEWAY / "mex_functions.txt"):
         words = line.split()
         if len(words) != 2:
-            sys.exit(f"gateway/mex_functions.txt: cannot read the line {line!r}")
+            sys.exit(f"{GATEWAY}/mex_functions.txt: cannot read the line {line!r}")
         functions.append((words[0], words[1]))
     return functions
 
@@ -82,21 +87,21 @@ def tracked_files():
 
 def help_text(name, release):
     """The help file of a function as the packages carry it: the text of
-    toolbox/NAME.m, its help block closed by the release's version line."""
-    lines = (ROOT / "toolbox" / f"{name}.m").read_text(encoding="utf-8").splitlines()
+    matlab/toolbox/NAME.m, its help block closed by the release's version line."""
+    lines = (TOOLBOX / f"{name}.m").read_text(encoding="utf-8").splitlines()
     end = next((k for k, line in enumerate(lines) if not line.startswith("%")), len(lines))
     if end == 0:
-        sys.exit(f"toolbox/{name}.m: no help block")
+        sys.exit(f"matlab/toolbox/{name}.m: no help block")
     lines[end:end] = ["%", f"%   slantfac {release}"]
     return ("\n".join(lines) + "\n").encode("utf-8")
 
 
 def h1_line(name):
     """The help file's first line without the leading %NAME."""
-    first = (ROOT / "toolbox" / f"{name}.m").read_text(encoding="utf-8").splitlines()[0]
+    first = (TOOLBOX / f"{name}.m").read_text(encoding="utf-8").splitlines()[0]
     match = re.fullmatch(rf"%{re.escape(name.upper())}\s+(.+)", first)
     if match is None:
-        sys.exit(f"toolbox/{name}.m: the first line must be %{name.upper()} and a summary")
+        sys.exit(f"matlab/toolbox/{name}.m: the first line must be %{name.upper()} and a summary")
     return match.group(1).strip()
 
 
@@ -203,7 +208,7 @@ def octave_package(outdir, release, functions, epoch, tracked):
         "inst/CITATION.cff": ((ROOT / "CITATION.cff").read_bytes(), 0o644),
         "post_install.m": ((octave / "post_install.m").read_bytes(), 0o644),
         "src/Makefile": ((octave / "Makefile").read_bytes(), 0o644),
-        "src/mex_functions.txt": ((ROOT / "gateway" / "mex_functions.txt").read_bytes(), 0o644),
+        "src/mex_functions.txt": ((ROOT / GATEWAY / "mex_functions.txt").read_bytes(), 0o644),
         "src/core_folders.txt": ((ROOT / "cmake" / "core_folders.txt").read_bytes(), 0o644),
         "src/exactness_flags.txt": ((ROOT / "cmake" / "exactness_flags.txt").read_bytes(), 0o644),
     }
@@ -211,18 +216,23 @@ def octave_package(outdir, release, functions, epoch, tracked):
         entries[f"inst/{name}.m"] = (help_text(name, release), 0o644)
     for name, data in data_files():
         entries[f"inst/data/{name}"] = (data, 0o644)
-    # The sources: the gateways (with any header beside them), the umbrella
-    # header and every file of the core's folders.
-    gateways = {f"gateway/{source}" for _, source in functions}
+    # The sources, in the package's src/ as the Makefile reads them: the
+    # gateways (with any header beside them) as gateway/, the public
+    # headers as include/ and every file of the core's folders as FOLDER/.
+    gateways = {f"{GATEWAY}/{source}" for _, source in functions}
     folders = listed(ROOT / "cmake" / "core_folders.txt")
     for name in tracked:
-        wanted = (name in gateways
-                  or (name.startswith("gateway/") and name.endswith((".hpp", ".h")))
-                  or name.startswith("include/")
-                  or any(name.startswith(f"{folder}/") for folder in folders))
-        if wanted:
-            entries[f"src/{name}"] = ((ROOT / name).read_bytes(), 0o644)
-    missing = sorted(source for source in gateways if f"src/{source}" not in entries)
+        if name in gateways or (name.startswith(f"{GATEWAY}/") and name.endswith((".hpp", ".h"))):
+            packaged = "gateway/" + name[len(GATEWAY) + 1:]
+        elif name.startswith("include/"):
+            packaged = name
+        elif any(name.startswith(f"src/{folder}/") for folder in folders):
+            packaged = name[len("src/"):]
+        else:
+            continue
+        entries[f"src/{packaged}"] = ((ROOT / name).read_bytes(), 0o644)
+    missing = sorted(source for source in gateways
+                     if f"src/gateway/{source[len(GATEWAY) + 1:]}" not in entries)
     if missing:
         sys.exit(f"gateway sources not tracked by git: {missing}")
     path = outdir / f"{top}.tar.gz"
@@ -232,7 +242,7 @@ def octave_package(outdir, release, functions, epoch, tracked):
 
 def source_archive(outdir, release, epoch, tracked):
     top = f"slantfac-{release}"
-    prefixes = SOURCE_ARCHIVE_PATHS + [f"{folder}/" for folder in
+    prefixes = SOURCE_ARCHIVE_PATHS + [f"src/{folder}/" for folder in
                                        listed(ROOT / "cmake" / "core_folders.txt")]
     entries = {f"{top}/{name}": ((ROOT / name).read_bytes(), mode_of(ROOT / name))
                for name in tracked

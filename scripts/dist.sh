@@ -31,9 +31,9 @@ if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
     echo "dist.sh: the tree has uncommitted changes; the files hold them, dated at the last commit" >&2
 fi
 
-# The modules of every function of gateway/mex_functions.txt, and nothing
+# The modules of every function of matlab/gateway/mex_functions.txt, and nothing
 # else of the trees.
-functions=($(awk '!/^#/ && NF == 2 { print $1 }' gateway/mex_functions.txt))
+functions=($(awk '!/^#/ && NF == 2 { print $1 }' matlab/gateway/mex_functions.txt))
 for tree in mexa64:mexa64 win64:mexw64 win32:mexw32; do
     preset="${tree%%:*}" host="${tree#*:}"
     [ -f "build/$preset/CMakeCache.txt" ] || cmake --preset "$preset" >/dev/null

@@ -1,7 +1,7 @@
 function built = build_slantfac (outdir)
 %BUILD_SLANTFAC Build the slantfac MEX functions with this host's mex command.
 %   BUILD_SLANTFAC compiles the MEX functions of slantfac (those
-%   gateway/mex_functions.txt lists: slantfac, slantfac_batch, the mapping
+%   matlab/gateway/mex_functions.txt lists: slantfac, slantfac_batch, the mapping
 %   functions, GPT3, the zenith and slant delays and the Vienna data
 %   reader) from the C++ sources of this toolbox and puts the modules, named with the host's MEX extension (mexext), into
 %   the folder that holds this file and their help files (slantfac.m, ...).
@@ -16,7 +16,7 @@ function built = build_slantfac (outdir)
 %
 %   BUILT = BUILD_SLANTFAC(...) returns the names of the MEX functions
 %   built, as a cell array of strings. They are those listed in
-%   gateway/mex_functions.txt, beside the sources.
+%   matlab/gateway/mex_functions.txt, beside the sources.
 %
 %   In MATLAB, a C++ compiler must be set up for mex (mex -setup C++). In
 %   GNU Octave, mex uses mkoctfile (Debian and Ubuntu: package octave-dev).
@@ -33,8 +33,9 @@ function built = build_slantfac (outdir)
 %
 %   See also SLANTFAC, SLANTFAC_DELAY, MEX.
 
+  % This file is matlab/toolbox/build_slantfac.m of the project's tree.
   here = fileparts (mfilename ('fullpath'));
-  root = fileparts (here);
+  root = fileparts (fileparts (here));
   if nargin < 1 || isempty (outdir)
     outdir = here;
   end
@@ -46,12 +47,11 @@ function built = build_slantfac (outdir)
   % the MEX functions with their gateways.
   folders = listed (fullfile (root, 'cmake', 'core_folders.txt'));
   core = {};
-  include = {['-I' root], ['-I' fullfile(root, 'include')]};
+  include = {['-I' fullfile(root, 'src')], ['-I' fullfile(root, 'include')]};
   for k = 1:numel (folders)
-    core = [core, sources_in(fullfile (root, folders{k}))];
-    include{end + 1} = ['-I' fullfile(root, folders{k}, 'include')];
+    core = [core, sources_in(fullfile (root, 'src', folders{k}))];
   end
-  modules = mex_functions (fullfile (root, 'gateway'));
+  modules = mex_functions (fullfile (root, 'matlab', 'gateway'));
 
   for k = 1:size (modules, 1)
     name = modules{k, 1};
@@ -85,7 +85,7 @@ end
 
 function entries = listed (file)
   % The entries of a list file of the tree (cmake/core_folders.txt,
-  % data/installed.txt, gateway/mex_functions.txt): its lines, trimmed,
+  % data/installed.txt, matlab/gateway/mex_functions.txt): its lines, trimmed,
   % without blank lines and # comments.
   lines = strsplit (fileread (file), sprintf ('\n'));
   entries = {};
@@ -105,7 +105,7 @@ function modules = mex_functions (gateway)
   for k = 1:numel (lines)
     words = strsplit (lines{k});
     if numel (words) ~= 2
-      error ('build_slantfac:list', 'gateway/mex_functions.txt: cannot read the line "%s"', lines{k});
+      error ('build_slantfac:list', 'matlab/gateway/mex_functions.txt: cannot read the line "%s"', lines{k});
     end
     modules(end + 1, :) = {words{1}, fullfile(gateway, words{2})};
   end

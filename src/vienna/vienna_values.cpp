@@ -8,7 +8,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "delay/column_gravity.hpp"
+#include "zenith/column_gravity.hpp"
 #include "vienna/vienna_internal.hpp"
 
 namespace slantfac {

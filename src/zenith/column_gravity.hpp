@@ -1,8 +1,8 @@
 // The column gravity of the Saastamoinen hydrostatic delay, which the
 // zenith delay from pressure and the lifting of Vienna grid delays share.
 // Internal to the core.
-#ifndef SLANTFAC_DELAY_COLUMN_GRAVITY_HPP
-#define SLANTFAC_DELAY_COLUMN_GRAVITY_HPP
+#ifndef SLANTFAC_ZENITH_COLUMN_GRAVITY_HPP
+#define SLANTFAC_ZENITH_COLUMN_GRAVITY_HPP
 
 #include "mapping/elementary.hpp"
 
@@ -22,4 +22,4 @@ inline double column_gravity(double latitude, double height) {
 
 }  // namespace slantfac::detail
 
-#endif  // SLANTFAC_DELAY_COLUMN_GRAVITY_HPP
+#endif  // SLANTFAC_ZENITH_COLUMN_GRAVITY_HPP

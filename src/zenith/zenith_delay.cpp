@@ -1,6 +1,6 @@
 #include <slantfac/zenith_delay.hpp>
 
-#include "delay/column_gravity.hpp"
+#include "zenith/column_gravity.hpp"
 
 namespace slantfac {
 

@@ -5,28 +5,27 @@
 
 toolbox = fileparts (which ("build_slantfac"));
 assert (! isempty (toolbox), "build_slantfac is not on the path");
-root = fileparts (toolbox);
+root = fileparts (fileparts (toolbox));
 copy = fullfile (tempname (), "slantfac");
 outdir = fullfile (copy, "out");
 mkdir (copy);
 unwind_protect
-  % What build_slantfac reads: the list of the core's folders, those
-  % folders, the umbrella header, the gateways and the toolbox.
-  core = strtrim (strsplit (fileread (fullfile (root, "cmake", "core_folders.txt")), "\n"));
-  core = core(! cellfun (@isempty, core) & ! strncmp (core, "#", 1));
-  for folder = [{"cmake", "include", "gateway", "toolbox"}, core]
+  % What build_slantfac reads: the list of the core's folders, the core,
+  % the public headers, the gateways and the toolbox.
+  mkdir (fullfile (copy, "matlab"));
+  for folder = {"cmake", "include", "src", fullfile("matlab", "gateway"), fullfile("matlab", "toolbox")}
     copyfile (fullfile (root, folder{1}), fullfile (copy, folder{1}));
   end
-  broken = fullfile (copy, "gateway", "slantfac_batch_mex.cpp");
+  broken = fullfile (copy, "matlab", "gateway", "slantfac_batch_mex.cpp");
   text = fileread (broken);
   handle = fopen (broken, "w");
   fprintf (handle, "%s\n#error this gateway is broken on purpose\n", text);
   fclose (handle);
 
   setenv ("CXXFLAGS", "-O2 -DSAVED_FLAGS");
-  addpath (fullfile (copy, "toolbox"));
+  addpath (fullfile (copy, "matlab", "toolbox"));
   unwind_protect
-    assert (strcmp (which ("build_slantfac"), fullfile (copy, "toolbox", "build_slantfac.m")),
+    assert (strcmp (which ("build_slantfac"), fullfile (copy, "matlab", "toolbox", "build_slantfac.m")),
             "build_slantfac resolves to %s", which ("build_slantfac"));
     failed = false;
     try
@@ -35,7 +34,7 @@ unwind_protect
       failed = true;
     end
   unwind_protect_cleanup
-    rmpath (fullfile (copy, "toolbox"));
+    rmpath (fullfile (copy, "matlab", "toolbox"));
   end_unwind_protect
   assert (failed, "build_slantfac succeeded with a broken gateway");
   assert (strcmp (err.identifier, "build_slantfac:compile"), "identifier %s, message: %s",

@@ -3,8 +3,9 @@
     check_contents.py DIST_DIR SOURCE_DIR
 
 The expected contents come from the tree's own lists: VERSION,
-gateway/mex_functions.txt (the functions; help file toolbox/NAME.m),
-cmake/core_folders.txt (the core) and data/installed.txt (the data). Checked:
+matlab/gateway/mex_functions.txt (the functions; help file
+matlab/toolbox/NAME.m), cmake/core_folders.txt (the core, under src/) and
+data/installed.txt (the data). Checked:
   toolbox zip     exactly the help files, Contents.m (each function with its
                   summary line, the version line), README.txt, LICENSE,
                   CITATION.cff, the data, and three modules per function,
@@ -88,7 +89,7 @@ def machine_of(data):
 
 
 def h1_line(source, name):
-    first = (source / "toolbox" / f"{name}.m").read_text(encoding="utf-8").splitlines()[0]
+    first = (source / "matlab" / "toolbox" / f"{name}.m").read_text(encoding="utf-8").splitlines()[0]
     return first.split(None, 1)[1].strip()
 
 
@@ -99,7 +100,7 @@ def check_fixed_form(check, artifact, names, times, modes):
 
 
 def check_help(check, artifact, source, name, data, version):
-    tree = (source / "toolbox" / f"{name}.m").read_text(encoding="utf-8")
+    tree = (source / "matlab" / "toolbox" / f"{name}.m").read_text(encoding="utf-8")
     text = data.decode("utf-8")
     check.expect(f"%   slantfac {version}\n" in text, f"{artifact}: {name}.m lacks its version line")
     check.expect(text.replace(f"%\n%   slantfac {version}\n", "", 1) == tree,
@@ -145,11 +146,20 @@ def check_toolbox(check, path, source, version, functions, data_files):
 
 
 def core_files(source):
+    """The tree's core files: those of the core's folders under src/ and the
+    public headers of include/."""
     folders = listed(source / "cmake" / "core_folders.txt")
     tracked = subprocess.run(["git", "-C", str(source), "ls-files"], check=True,
                              capture_output=True, text=True).stdout.split()
     return [name for name in tracked
-            if any(name.startswith(f"{folder}/") for folder in folders) or name.startswith("include/")]
+            if any(name.startswith(f"src/{folder}/") for folder in folders)
+            or name.startswith("include/")]
+
+
+def in_octave_package(name):
+    """Where a core file of the tree sits in the Octave package: under src/,
+    the core's folders without the tree's src/ before them."""
+    return "src/" + name.removeprefix("src/")
 
 
 def check_tar_form(check, path, infos, top):
@@ -177,7 +187,7 @@ def check_octave(check, path, source, version, functions, data_files):
     expected |= {f"inst/{name}.m" for name, _ in functions}
     expected |= {f"src/gateway/{gateway}" for _, gateway in functions}
     expected |= {f"inst/data/{name}" for name in data_files}
-    expected |= {f"src/{name}" for name in core_files(source)}
+    expected |= {in_octave_package(name) for name in core_files(source)}
     check.expect(expected <= held, f"{path.name}: lacks {sorted(expected - held)}")
     strays = sorted(name for name in held if name.startswith(("tests/", "src/tests/")))
     check.expect(not strays, f"{path.name}: holds tests {strays}")
@@ -190,7 +200,7 @@ def check_octave(check, path, source, version, functions, data_files):
     for name, _ in functions:
         check_help(check, path.name, source, name, members.get(f"{top}/inst/{name}.m", b""), version)
     check.expect(members.get(f"{top}/src/mex_functions.txt")
-                 == (source / "gateway" / "mex_functions.txt").read_bytes(),
+                 == (source / "matlab" / "gateway" / "mex_functions.txt").read_bytes(),
                  f"{path.name}: src/mex_functions.txt is not the tree's")
     check.no_machine_paths(path.name, members)
 
@@ -204,7 +214,8 @@ def check_source(check, path, source, version, data_files):
     expected |= set(core_files(source)) | {f"data/{name}" for name in data_files}
     check.expect(expected <= held, f"{path.name}: lacks {sorted(expected - held)}")
     strays = sorted(name for name in held
-                    if name.split("/", 1)[0] in ("tests", "bench", "python", "build", "reference"))
+                    if name.split("/", 1)[0] in ("tests", "bench", "python", "build")
+                    or name.startswith("matlab/standin/"))
     check.expect(not strays, f"{path.name}: holds {strays}")
     check.expect(members.get(f"{top}/VERSION", b"").decode().strip() == version,
                  f"{path.name}: VERSION is not {version}")
@@ -253,7 +264,7 @@ def check_python(check, folder, source, version, data_files):
 def main(dist, source):
     dist, source = Path(dist), Path(source).resolve()
     version = (source / "VERSION").read_text(encoding="utf-8").strip()
-    functions = [tuple(line.split()) for line in listed(source / "gateway" / "mex_functions.txt")]
+    functions = [tuple(line.split()) for line in listed(source / "matlab" / "gateway" / "mex_functions.txt")]
     data_files = listed(source / "data" / "installed.txt")
     check = Check(source)
     citation = (source / "CITATION.cff").read_text(encoding="utf-8")
