@@ -5,7 +5,7 @@ from . import _core
 from ._arrays import as_float64
 from ._elementwise import Elementwise
 from ._results import SplitMJD
-from ._times import datetime64_array
+from ._time_values import datetime64_array
 
 _EPOCH_FIELDS = ("field", ("year", "month", "day", "hour", "minute", "second"))
 

@@ -38,7 +38,7 @@ import numpy as np
 
 from ._arrays import (as_float64, broadcast_shape, check_dtype, dask_array_type,
                       is_instance, nullable_values, series, thread_count)
-from ._times import datetime64_array, datetime64_to_mjd, mjd_from_time_argument
+from ._time_values import datetime64_array, datetime64_to_mjd, mjd_from_time_argument
 
 
 _REGISTRY = {}
@@ -313,40 +313,3 @@ def series_values(function, name, value, is_time):
             return times
     values = nullable_values(function, name, value)
     return values.to_numpy() if values is value else values
-
-
-def _copy_times(inputs, outputs, threads):
-    np.copyto(outputs[0], np.broadcast_to(inputs[0], outputs[0].shape))
-
-
-DATETIME_TO_MJD = Elementwise("datetime_to_mjd", ("times",), _copy_times,
-                              times=("times",), times_only=True)
-
-
-def _datetime_block(mjd, unit):
-    from ._times import mjd_to_datetime64
-    return mjd_to_datetime64("mjd_to_datetime", "mjd", as_float64("mjd_to_datetime", "mjd", mjd),
-                             unit)
-
-
-def mjd_to_datetime_any(mjd, unit):
-    """mjd_to_datetime over any kind of input."""
-    from ._times import OUTPUT_UNITS
-
-    if unit not in OUTPUT_UNITS:
-        raise ValueError(f"mjd_to_datetime: unit must be one of {', '.join(OUTPUT_UNITS)}; "
-                         f"got {unit!r}")
-    if is_instance(mjd, "xarray", "DataArray"):
-        import xarray as xr
-        return xr.apply_ufunc(mjd_to_datetime_any, mjd, unit, dask="allowed")
-    if is_instance(mjd, "pandas", "Series"):
-        import pandas as pd
-        values = series_values("mjd_to_datetime", "mjd", mjd, False)
-        return pd.Series(mjd_to_datetime_any(np.asarray(values), unit), index=mjd.index,
-                         name=mjd.name)
-    dask_array = dask_array_type()
-    if dask_array is not None and isinstance(mjd, dask_array):
-        check_dtype("mjd_to_datetime", "mjd", mjd.dtype)
-        return mjd.map_blocks(_datetime_block, unit, dtype=np.dtype(f"M8[{unit}]"))
-    times = _datetime_block(mjd, unit)
-    return times[()] if times.ndim == 0 else times

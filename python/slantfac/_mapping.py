@@ -5,7 +5,7 @@ from . import _core
 from ._arrays import as_float64, thread_count
 from ._elementwise import Elementwise
 from ._results import MappingDerivatives, MappingFunctions
-from ._times import mjd_from_time_argument
+from ._time_values import mjd_from_time_argument
 
 
 def mapping_fill(series):
