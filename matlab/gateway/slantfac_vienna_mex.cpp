@@ -42,7 +42,7 @@ std::string text_of(const mxArray* a) {
 }
 
 // The data set's values, or null with `error` set.
-std::vector<double>* load(int nrhs, const mxArray* prhs[], call_error& error) {
+std::vector<double>* load_data_set_values(int nrhs, const mxArray* prhs[], call_error& error) {
     std::string orography;
     try {
         std::vector<std::string> files;
@@ -104,7 +104,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
                           static_cast<unsigned long long>(mxGetN(prhs[1])));
     }
     call_error error;
-    std::vector<double>* values = load(nrhs, prhs, error);
+    std::vector<double>* values = load_data_set_values(nrhs, prhs, error);
     slantfac::gateway::raise_if_failed(error);
     // mwSize is signed in some hosts (Octave); the count fits.
     plhs[0] = mxCreateDoubleMatrix(static_cast<mwSize>(values->size()), 1, mxREAL);
