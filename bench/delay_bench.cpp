@@ -13,10 +13,11 @@
 
 #include <slantfac/gpt3.hpp>
 #include <slantfac/slant_delay.hpp>
-#include <slantfac/vienna.hpp>
+#include <slantfac/vmf1.hpp>
+#include <slantfac/vmf3.hpp>
 #include <slantfac/vienna_data.hpp>
 
-#include "mapping/elementary.hpp"
+#include "common/elementary.hpp"
 #include "observations.hpp"
 
 namespace {

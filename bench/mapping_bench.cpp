@@ -34,8 +34,9 @@
 
 #include <slantfac/gmf.hpp>
 #include <slantfac/gradient.hpp>
-#include <slantfac/mapping.hpp>
-#include <slantfac/vienna.hpp>
+#include <slantfac/niell.hpp>
+#include <slantfac/vmf1.hpp>
+#include <slantfac/vmf3.hpp>
 #include "literal_mapping.hpp"
 #include "observations.hpp"
 #include "mapping/mapping_internal.hpp"
@@ -71,7 +72,7 @@ const inputs& varied_inputs() {
             made.position.push_back(latitude(rng));
             made.position.push_back(0.0);
             made.position.push_back(height(rng));
-            made.reference.push_back(slantfac::season_reference(made.time.back()));
+            made.reference.push_back(slantfac::detail::season_reference(made.time.back()));
         }
         return made;
     }();
@@ -107,8 +108,7 @@ void same_operations_kernel(const double* time, const double* reference,
                             const double* direction, const double* position,
                             double* hydrostatic_out, double* wet_out) {
     const slantfac::niell_result r = slantfac::detail::niell_at_reference(
-        *time, *reference, direction[slantfac::AZEL_ELEVATION],
-        position[slantfac::POS_LATITUDE], position[slantfac::POS_HEIGHT]);
+        *time, *reference, direction[1], position[0], position[2]);  // elevation, latitude, height
     *hydrostatic_out = r.hydrostatic;
     *wet_out = r.wet;
 }

@@ -14,8 +14,8 @@
 // Every result is the double that the stated order of operations gives with
 // each operation rounded to nearest; nothing is held at a wider precision.
 // No routine fails: infinities and NaNs propagate by IEEE arithmetic.
-#ifndef SLANTFAC_MAPPING_HPP
-#define SLANTFAC_MAPPING_HPP
+#ifndef SLANTFAC_NIELL_HPP
+#define SLANTFAC_NIELL_HPP
 
 #include <cstddef>
 
@@ -24,135 +24,18 @@
 
 namespace slantfac {
 
-/// Positions of the values evaluate_mapping reads from its three arrays,
-/// which are laid out as the MEX call's arguments t, azel = [azimuth
-/// elevation] and pos = [latitude longitude height]. In the batch gateway
-/// the same numbers are the columns of the N-row arrays.
-inline constexpr int TIME_EPOCH = 0;
-inline constexpr int AZEL_AZIMUTH = 0;  ///< not read
-inline constexpr int AZEL_ELEVATION = 1;
-inline constexpr int POS_LATITUDE = 0;
-inline constexpr int POS_LONGITUDE = 1;  ///< not read
-inline constexpr int POS_HEIGHT = 2;
-
-/// Number of tabulation latitudes.
-inline constexpr int LATITUDE_COUNT = 5;
-
-/// Tabulation latitudes of the coefficient series (degrees), ascending.
-inline constexpr double LATITUDE_GRID[LATITUDE_COUNT] = {15.0, 30.0, 45.0, 60.0, 75.0};
-
-// Coefficient series, one value per latitude of LATITUDE_GRID, at the eight
-// significant figures of Niell (1996), Table 3.
-
-/// Hydrostatic a, b, c: annual averages.
-inline constexpr double HYDRO_AVG_A[LATITUDE_COUNT] = {
-    1.2769934e-3, 1.2683230e-3, 1.2465397e-3, 1.2196049e-3, 1.2045996e-3};
-inline constexpr double HYDRO_AVG_B[LATITUDE_COUNT] = {
-    2.9153695e-3, 2.9152299e-3, 2.9288445e-3, 2.9022565e-3, 2.9024912e-3};
-inline constexpr double HYDRO_AVG_C[LATITUDE_COUNT] = {
-    62.610505e-3, 62.837393e-3, 63.721774e-3, 63.824265e-3, 64.258455e-3};
-
-/// Hydrostatic a, b, c: seasonal amplitudes (zero at 15 degrees).
-inline constexpr double HYDRO_AMP_A[LATITUDE_COUNT] = {
-    0.0, 1.2709626e-5, 2.6523662e-5, 3.4000452e-5, 4.1202191e-5};
-inline constexpr double HYDRO_AMP_B[LATITUDE_COUNT] = {
-    0.0, 2.1414979e-5, 3.0160779e-5, 7.2562722e-5, 11.723375e-5};
-inline constexpr double HYDRO_AMP_C[LATITUDE_COUNT] = {
-    0.0, 9.0128400e-5, 4.3497037e-5, 84.795348e-5, 170.37206e-5};
-
-/// Wet a, b, c (no seasonal term).
-inline constexpr double WET_A[LATITUDE_COUNT] = {
-    5.8021897e-4, 5.6794847e-4, 5.8118019e-4, 5.9727542e-4, 6.1641693e-4};
-inline constexpr double WET_B[LATITUDE_COUNT] = {
-    1.4275268e-3, 1.5138625e-3, 1.4572752e-3, 1.5007428e-3, 1.7599082e-3};
-inline constexpr double WET_C[LATITUDE_COUNT] = {
-    4.3472961e-2, 4.6729510e-2, 4.3908931e-2, 4.4626982e-2, 5.4736038e-2};
-
-/// Coefficients a, b, c of the hydrostatic height correction.
-inline constexpr double A_HT = 2.53e-5;
-inline constexpr double B_HT = 5.49e-3;
-inline constexpr double C_HT = 1.14e-3;
-
-/// Length of the seasonal cycle (days).
-inline constexpr double SEASON_DAYS = 365.25;
-/// 2 pi, as the double the seasonal phase is computed with.
-inline constexpr double TWO_PI = 6.283185307179586;
-/// Phase origin of the seasonal cycle: 28 January, 0 h, of the epoch's year.
-inline constexpr double REFERENCE_MONTH = 1.0;
-inline constexpr double REFERENCE_DAY = 28.0;
-/// Metres per kilometre: the height correction's slope is per kilometre.
-inline constexpr double METRES_PER_KILOMETRE = 1000.0;
-
-/// Piecewise-linear interpolation in a tabulated series, clamped at its ends.
-///
-/// Given:
-///   grid    `count` abscissae, ascending.
-///   values  `count` ordinates, values[i] belonging to grid[i].
-///   count   number of points (2 or more for an interpolation).
-///   x       abscissa at which to interpolate.
-/// Returned (function value):
-///   values[0] when x <= grid[0], values[count - 1] when x >= grid[count - 1],
-///   otherwise (1 - r) x values[i] + values[i + 1] x r with grid[i] <= x <
-///   grid[i + 1] and r = (x - grid[i]) / (grid[i + 1] - grid[i]).
-///
-/// Notes:
-/// 1. There is no extrapolation. An x exactly on an interior grid point
-///    selects the interval that starts there (r = 0) and returns that
-///    point's value; +0 and -0 compare alike.
-/// 2. A NaN x passes both end tests and, every comparison with NaN being
-///    false, selects the first interval; the result is NaN and nothing past
-///    the grid is read.
-/// 3. With count 1 the series is the constant values[0], for every x (NaN
-///    included); with count 0 or less nothing is read and the result is NaN.
-double interp_latitude(const double* grid, const double* values, int count, double x);
-
-/// Normalised three-term continued fraction in the sine of the elevation.
-///
-/// Given:
-///   elevation  elevation angle (radians).
-///   a, b, c    the coefficients.
-/// Returned (function value):
-///   (1 + a / (1 + b / (1 + c))) / (s + a / (s + b / (s + c))), s =
-///   sin(elevation). Dimensionless.
-///
-/// Notes:
-/// 1. At the zenith (the double nearest pi/2, whose sine is exactly 1) the
-///    numerator and the denominator are the same computation and the result
-///    is exactly 1.
-/// 2. At elevation +-0 the result is finite (the denominator is a / (b / c)
-///    with the sign of the zero only inside). A NaN or infinite elevation
-///    gives NaN.
-double continued_fraction(double elevation, double a, double b, double c);
-
-/// Phase origin of the seasonal cycle for an epoch.
-///
-/// Given:
-///   time  epoch as a Modified Julian Date (days).
-/// Returned (function value):
-///   the MJD of 28 January, 0 h, of the calendar year that contains the
-///   epoch, as mjd_to_epoch finds the year and epoch_to_mjd forms the date
-///   (days, a whole number).
-///
-/// Notes:
-/// 1. The result is the one of that calendar round trip to the bit, for
-///    every input; for the years of about 4713 BC to AD 14453 it is computed
-///    in whole-number arithmetic instead of through the two conversions,
-///    and for epochs from 1 January 1800 to June 2300 it is read from a
-///    table of those whole-number results (a few steps, no division).
-/// 2. A NaN or infinite time gives NaN.
-double season_reference(double time);
-
 /// Niell (1996) hydrostatic (with height correction) and wet mapping
 /// functions for one epoch, one elevation and one site.
 ///
 /// Given:
-///   time       time[TIME_EPOCH]: epoch as a Modified Julian Date (days; the
+///   time       time[0]: epoch as a Modified Julian Date (days; the
 ///              fraction is the time of day).
-///   direction  direction[AZEL_ELEVATION] (element 1): elevation angle
-///              (radians). direction[AZEL_AZIMUTH] is not read.
-///   position   position[POS_LATITUDE] (element 0): geodetic latitude
-///              (degrees, north positive); position[POS_HEIGHT] (element 2):
-///              height (metres). position[POS_LONGITUDE] is not read.
+///   direction  direction[1]: elevation angle (radians). direction[0] (the
+///              azimuth) is not read.
+///   position   position[0]: geodetic latitude (degrees, north positive);
+///              position[2]: height (metres). position[1] (the longitude)
+///              is not read. The three arrays are laid out as the MEX
+///              call's arguments t, azel and pos.
 /// Returned:
 ///   hydrostatic_out  the hydrostatic mapping function including the height
 ///                    correction (dimensionless); stored first.
@@ -161,12 +44,14 @@ double season_reference(double time);
 /// Notes:
 /// 1. Season: t0 is the MJD of 28 January, 0 h, of the epoch's own calendar
 ///    year (through mjd_to_epoch and epoch_to_mjd), and the seasonal factor
-///    is s = cos(((t - t0) x TWO_PI) / SEASON_DAYS), negated for latitudes
+///    is s = cos(((t - t0) x 2 pi) / 365.25), 2 pi as the double
+///    6.283185307179586, negated for latitudes
 ///    strictly below zero (the southern half-year shift). Since t0 follows
 ///    the calendar year, s jumps at every 1 January 0 h, where t - t0 = -27
 ///    days.
 /// 2. Coefficients: the nine series are interpolated at |latitude| by
-///    interp_latitude over LATITUDE_GRID, so |latitude| <= 15 takes the 15
+///    interp_latitude over LATITUDE_GRID (<slantfac/niell_tables.hpp> has
+///    the tables), so |latitude| <= 15 takes the 15
 ///    degree values and |latitude| >= 75 the 75 degree values. The
 ///    hydrostatic coefficients are average - amplitude x s; the wet ones are
 ///    the interpolated values.
@@ -331,4 +216,4 @@ void niell(std::size_t count, const double* mjd, const double* elevation, const 
 
 }  // namespace slantfac
 
-#endif  // SLANTFAC_MAPPING_HPP
+#endif  // SLANTFAC_NIELL_HPP

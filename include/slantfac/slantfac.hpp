@@ -11,12 +11,14 @@
 #include <slantfac/gmf.hpp>
 #include <slantfac/gpt3.hpp>
 #include <slantfac/gradient.hpp>
-#include <slantfac/mapping.hpp>
 #include <slantfac/mapping_result.hpp>
+#include <slantfac/niell.hpp>
+#include <slantfac/niell_tables.hpp>
 #include <slantfac/slant_delay.hpp>
 #include <slantfac/timeconv.hpp>
-#include <slantfac/vienna.hpp>
 #include <slantfac/vienna_data.hpp>
+#include <slantfac/vmf1.hpp>
+#include <slantfac/vmf3.hpp>
 #include <slantfac/zenith_delay.hpp>
 
 #endif  // SLANTFAC_SLANTFAC_HPP

@@ -7,7 +7,9 @@
 // what slantfac(t(k), azel(k,:), pos(k,:)) gives. Bad arguments fail with a
 // message that names the argument, the rule and the size received, under
 // an identifier slantfac_batch:* (the checks of batch_arguments.hpp).
-#include <slantfac/mapping.hpp>
+#include <slantfac/niell.hpp>
+
+#include "argument_columns.hpp"
 #include "batch_arguments.hpp"
 #include "mex.h"
 
@@ -29,9 +31,9 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
         return;
     }
     const slantfac::input_series time = in.column(T);
-    const slantfac::input_series elevation = in.column(AZEL, slantfac::AZEL_ELEVATION);
-    const slantfac::input_series latitude = in.column(POS, slantfac::POS_LATITUDE);
-    const slantfac::input_series height = in.column(POS, slantfac::POS_HEIGHT);
+    const slantfac::input_series elevation = in.column(AZEL, slantfac::mex::AZEL_ELEVATION);
+    const slantfac::input_series latitude = in.column(POS, slantfac::mex::POS_LATITUDE);
+    const slantfac::input_series height = in.column(POS, slantfac::mex::POS_HEIGHT);
     slantfac::evaluate_mapping_batch(in.count, time.data, time.stride, elevation.data,
                                      elevation.stride, latitude.data, latitude.stride, height.data,
                                      height.stride, columns[0], columns[1], batch_run_options());

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include <slantfac/mapping.hpp>
 #include <slantfac/slant_delay.hpp>
 #include <slantfac/vienna_data.hpp>
+#include "argument_columns.hpp"
 #include "batch_arguments.hpp"
 #include "delay_support.hpp"
 #include "mex.h"
@@ -91,11 +91,11 @@ void compute(const batch_arguments& in, const slantfac::gpt3_grid* grid, const o
         if (error.failed()) {
             return;
         }
-        slantfac::slant_delay(in.count, in.column(T), in.column(AZEL, slantfac::AZEL_AZIMUTH),
-                              in.column(AZEL, slantfac::AZEL_ELEVATION),
-                              in.column(POS, slantfac::POS_LATITUDE),
-                              in.column(POS, slantfac::POS_LONGITUDE),
-                              in.column(POS, slantfac::POS_HEIGHT), source,
+        slantfac::slant_delay(in.count, in.column(T), in.column(AZEL, slantfac::mex::AZEL_AZIMUTH),
+                              in.column(AZEL, slantfac::mex::AZEL_ELEVATION),
+                              in.column(POS, slantfac::mex::POS_LATITUDE),
+                              in.column(POS, slantfac::mex::POS_LONGITUDE),
+                              in.column(POS, slantfac::mex::POS_HEIGHT), source,
                               call_options(read, grid), out, options);
     } catch (const slantfac::vienna_span_error& e) {
         error.set(RULES.function, "span", "t", e.what());

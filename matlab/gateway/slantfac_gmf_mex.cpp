@@ -7,7 +7,7 @@
 // mean sea level); any may hold one point serving all N. Checked by
 // batch_arguments.hpp under identifiers slantfac_gmf:*.
 #include <slantfac/gmf.hpp>
-#include <slantfac/mapping.hpp>
+#include "argument_columns.hpp"
 #include "batch_arguments.hpp"
 #include "mex.h"
 
@@ -27,7 +27,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     if (in.count == 0) {
         return;
     }
-    slantfac::gmf(in.count, in.column(T), in.column(AZEL, slantfac::AZEL_ELEVATION),
-                  in.column(POS, slantfac::POS_LATITUDE), in.column(POS, slantfac::POS_LONGITUDE),
-                  in.column(POS, slantfac::POS_HEIGHT), out, batch_run_options());
+    slantfac::gmf(in.count, in.column(T), in.column(AZEL, slantfac::mex::AZEL_ELEVATION),
+                  in.column(POS, slantfac::mex::POS_LATITUDE), in.column(POS, slantfac::mex::POS_LONGITUDE),
+                  in.column(POS, slantfac::mex::POS_HEIGHT), out, batch_run_options());
 }

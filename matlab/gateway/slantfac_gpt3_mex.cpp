@@ -10,7 +10,7 @@
 #include <vector>
 
 #include <slantfac/gpt3.hpp>
-#include <slantfac/mapping.hpp>
+#include "argument_columns.hpp"
 #include "batch_arguments.hpp"
 #include "delay_support.hpp"
 #include "mex.h"
@@ -33,15 +33,15 @@ enum { DATUM };
 void compute(const slantfac::gpt3_grid& grid, const batch_arguments& in, bool orthometric,
              const slantfac::gpt3_outputs& out) {
     const slantfac::batch_options options = delay_run_options();
-    slantfac::input_series height = in.column(POS, slantfac::POS_HEIGHT);
+    slantfac::input_series height = in.column(POS, slantfac::mex::POS_HEIGHT);
     std::vector<double> heights;
     if (orthometric) {
-        heights = ellipsoidal_heights(grid, in.count, in.column(POS, slantfac::POS_LATITUDE),
-                                      in.column(POS, slantfac::POS_LONGITUDE), height, options);
+        heights = ellipsoidal_heights(grid, in.count, in.column(POS, slantfac::mex::POS_LATITUDE),
+                                      in.column(POS, slantfac::mex::POS_LONGITUDE), height, options);
         height = slantfac::contiguous(heights.data());
     }
-    slantfac::gpt3(grid, in.count, in.column(T), in.column(POS, slantfac::POS_LATITUDE),
-                   in.column(POS, slantfac::POS_LONGITUDE), height, in.scalar(STATIC, 0.0) != 0.0,
+    slantfac::gpt3(grid, in.count, in.column(T), in.column(POS, slantfac::mex::POS_LATITUDE),
+                   in.column(POS, slantfac::mex::POS_LONGITUDE), height, in.scalar(STATIC, 0.0) != 0.0,
                    out, options);
 }
 

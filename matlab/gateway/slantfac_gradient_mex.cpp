@@ -8,7 +8,7 @@
 // computed only when asked for. Checked by batch_arguments.hpp under
 // identifiers slantfac_gradient:*.
 #include <slantfac/gradient.hpp>
-#include <slantfac/mapping.hpp>
+#include "argument_columns.hpp"
 #include "batch_arguments.hpp"
 #include "mex.h"
 
@@ -36,7 +36,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     out.north = columns[1];
     out.east = columns[2];
     out.derivative = columns[3];
-    slantfac::gradient(in.count, in.column(AZEL, slantfac::AZEL_AZIMUTH),
-                       in.column(AZEL, slantfac::AZEL_ELEVATION),
+    slantfac::gradient(in.count, in.column(AZEL, slantfac::mex::AZEL_AZIMUTH),
+                       in.column(AZEL, slantfac::mex::AZEL_ELEVATION),
                        in.scalar(C, slantfac::CHEN_HERRING_C), out, batch_run_options());
 }

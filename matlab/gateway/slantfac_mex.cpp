@@ -4,7 +4,7 @@
 // the data pointers to the mapping-function evaluator. Written against the
 // published MEX interface only, so that the same source builds against
 // MATLAB's, Octave's or the project's own minimal mex.h.
-#include <slantfac/mapping.hpp>
+#include <slantfac/niell.hpp>
 #include "mex.h"
 
 namespace {

@@ -6,7 +6,8 @@
 // checked by batch_arguments.hpp under identifiers slantfac_niell:*. h and w
 // are slantfac_batch's values to the bit; dh and dw are computed only when
 // asked for.
-#include <slantfac/mapping.hpp>
+#include <slantfac/niell.hpp>
+#include "argument_columns.hpp"
 #include "batch_arguments.hpp"
 #include "mex.h"
 
@@ -26,7 +27,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     if (in.count == 0) {
         return;
     }
-    slantfac::niell(in.count, in.column(T), in.column(AZEL, slantfac::AZEL_ELEVATION),
-                    in.column(POS, slantfac::POS_LATITUDE), in.column(POS, slantfac::POS_HEIGHT),
+    slantfac::niell(in.count, in.column(T), in.column(AZEL, slantfac::mex::AZEL_ELEVATION),
+                    in.column(POS, slantfac::mex::POS_LATITUDE), in.column(POS, slantfac::mex::POS_HEIGHT),
                     out, batch_run_options());
 }

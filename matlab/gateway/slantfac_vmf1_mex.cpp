@@ -6,8 +6,8 @@
 // vmf1 without height correction; the longitude is not read. ah and aw
 // hold the N a coefficients. Any argument may hold one point serving all
 // N. Checked by batch_arguments.hpp under identifiers slantfac_vmf1:*.
-#include <slantfac/mapping.hpp>
-#include <slantfac/vienna.hpp>
+#include <slantfac/vmf1.hpp>
+#include "argument_columns.hpp"
 #include "batch_arguments.hpp"
 #include "mex.h"
 
@@ -30,7 +30,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     }
     // An N x 2 pos has no height column: the series is "not given", which
     // selects vmf1 without height correction.
-    slantfac::vmf1(in.count, in.column(T), in.column(AZEL, slantfac::AZEL_ELEVATION),
-                   in.column(POS, slantfac::POS_LATITUDE), in.column(POS, slantfac::POS_HEIGHT),
+    slantfac::vmf1(in.count, in.column(T), in.column(AZEL, slantfac::mex::AZEL_ELEVATION),
+                   in.column(POS, slantfac::mex::POS_LATITUDE), in.column(POS, slantfac::mex::POS_HEIGHT),
                    in.column(AH), in.column(AW), out, batch_run_options());
 }

@@ -2,8 +2,8 @@
 // hydrostatic delay of Saastamoinen and Davis for N points (p in hPa, pos
 // N x 3 [latitude longitude height]). Checked by batch_arguments.hpp under
 // identifiers slantfac_zhd:*.
-#include <slantfac/mapping.hpp>
 #include <slantfac/zenith_delay.hpp>
+#include "argument_columns.hpp"
 #include "batch_arguments.hpp"
 #include "mex.h"
 
@@ -22,8 +22,8 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     double* zhd = nullptr;
     create_output_columns(nlhs, plhs, in.count, &zhd, 1);
     const slantfac::input_series p = in.column(P);
-    const slantfac::input_series latitude = in.column(POS, slantfac::POS_LATITUDE);
-    const slantfac::input_series height = in.column(POS, slantfac::POS_HEIGHT);
+    const slantfac::input_series latitude = in.column(POS, slantfac::mex::POS_LATITUDE);
+    const slantfac::input_series height = in.column(POS, slantfac::mex::POS_HEIGHT);
     for (std::size_t k = 0; k < in.count; ++k) {
         zhd[k] = slantfac::zenith_hydrostatic_delay(p.data[k * p.stride],
                                                     latitude.data[k * latitude.stride],

@@ -1,11 +1,13 @@
-// The elementary functions of the mapping functions: every sine and cosine
-// of the core goes through these two, so that one place decides which
+// The elementary functions of the core: every sine and cosine of the
+// models goes through these, so that one place decides which
 // implementation computes them (today the C library's; later the
 // project's own correctly rounded, vectorised ones). Not installed.
-#ifndef SLANTFAC_MAPPING_ELEMENTARY_HPP
-#define SLANTFAC_MAPPING_ELEMENTARY_HPP
+#ifndef SLANTFAC_COMMON_ELEMENTARY_HPP
+#define SLANTFAC_COMMON_ELEMENTARY_HPP
 
 #include <cmath>
+
+#include "common/constants.hpp"
 
 namespace slantfac::detail {
 
@@ -25,11 +27,6 @@ struct sine_and_cosine {
 
 inline sine_and_cosine sine_cosine(double x) { return {sine(x), cosine(x)}; }
 
-// Degrees to radians: pi/180 as the double 0.017453292519943295 (the
-// double nearest M_PI/180). Every model converts its latitude and
-// longitude once, by one multiplication.
-inline constexpr double RADIANS_PER_DEGREE = 0.017453292519943295;
-
 }  // namespace slantfac::detail
 
-#endif  // SLANTFAC_MAPPING_ELEMENTARY_HPP
+#endif  // SLANTFAC_COMMON_ELEMENTARY_HPP

@@ -1,8 +1,9 @@
 #include <slantfac/slant_delay.hpp>
 
 #include <slantfac/gmf.hpp>
-#include <slantfac/mapping.hpp>
-#include <slantfac/vienna.hpp>
+#include <slantfac/niell.hpp>
+#include <slantfac/vmf1.hpp>
+#include <slantfac/vmf3.hpp>
 #include <slantfac/zenith_delay.hpp>
 
 #include <algorithm>
@@ -16,7 +17,7 @@
 
 #include "batch/batch_runner.hpp"
 #include "gpt3/gpt3_internal.hpp"
-#include "mapping/elementary.hpp"
+#include "common/elementary.hpp"
 #include "mapping/gradient_internal.hpp"
 #include "mapping/site_cache.hpp"
 #include "mapping/vmf3_internal.hpp"

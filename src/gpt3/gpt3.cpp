@@ -1,11 +1,11 @@
 #include <slantfac/gpt3.hpp>
-#include <slantfac/mapping.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "batch/batch_runner.hpp"
+#include "common/constants.hpp"
 #include "gpt3/gpt3_internal.hpp"
 #include "mapping/site_cache.hpp"
 #include "mapping/vienna_season.hpp"
@@ -43,7 +43,7 @@ gpt3_result cell_values(const double* c, const detail::vienna_season& s, double 
     const double q = seasonal_value(c + HUMIDITY, s);
     const double lapse = seasonal_value(c + LAPSE_RATE, s);
     r.temperature = t0 + lapse * above_cell - KELVIN_OF_ZERO_CELSIUS;
-    r.temperature_lapse_rate = lapse * METRES_PER_KILOMETRE;
+    r.temperature_lapse_rate = lapse * detail::METRES_PER_KILOMETRE;
     const double virtual_temperature = t0 * (1.0 + VIRTUAL_TEMPERATURE_FACTOR * q);
     const double exponent_per_metre =
         GRAVITY * DRY_AIR_MOLAR_MASS / (GAS_CONSTANT * virtual_temperature);

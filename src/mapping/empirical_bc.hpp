@@ -4,9 +4,9 @@
 #ifndef SLANTFAC_MAPPING_EMPIRICAL_BC_HPP
 #define SLANTFAC_MAPPING_EMPIRICAL_BC_HPP
 
-#include <slantfac/mapping.hpp>
+#include <slantfac/niell.hpp>
 
-#include "mapping/elementary.hpp"
+#include "common/elementary.hpp"
 
 namespace slantfac::detail {
 

@@ -16,7 +16,10 @@
 #ifndef SLANTFAC_MAPPING_FRACTION_HPP
 #define SLANTFAC_MAPPING_FRACTION_HPP
 
-#include <slantfac/mapping.hpp>
+#include <slantfac/mapping_result.hpp>
+#include <slantfac/niell_tables.hpp>
+
+#include "common/constants.hpp"
 
 namespace slantfac::detail {
 

@@ -6,7 +6,7 @@
 
 #include <slantfac/gmf.hpp>
 
-#include "mapping/elementary.hpp"
+#include "common/elementary.hpp"
 #include "mapping/empirical_bc.hpp"
 #include "mapping/fraction.hpp"
 #include "mapping/gmf_coefficients.hpp"

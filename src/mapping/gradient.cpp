@@ -2,7 +2,7 @@
 
 #include "batch/batch_runner.hpp"
 #include "mapping/batch_io.hpp"
-#include "mapping/elementary.hpp"
+#include "common/elementary.hpp"
 #include "mapping/gradient_internal.hpp"
 
 namespace slantfac {

@@ -1,4 +1,5 @@
-#include <slantfac/mapping.hpp>
+#include <slantfac/niell.hpp>
+#include <slantfac/niell_tables.hpp>
 
 #include <slantfac/timeconv.hpp>
 
@@ -26,6 +27,14 @@ double season_reference_by_calendar(double t) {
     return reference;
 }
 
+// Where evaluate_mapping reads its values: the layout of the MEX call's
+// arguments t, azel = [azimuth elevation] and pos = [latitude longitude
+// height].
+constexpr int TIME_EPOCH = 0;
+constexpr int AZEL_ELEVATION = 1;
+constexpr int POS_LATITUDE = 0;
+constexpr int POS_HEIGHT = 2;
+
 }  // namespace
 
 double detail::season_reference_by_whole_days(double time) {
@@ -38,7 +47,7 @@ double detail::season_reference_by_whole_days(double time) {
     return season_reference_of_day_count(static_cast<std::int32_t>(day_count));
 }
 
-double season_reference(double time) {
+double detail::season_reference(double time) {
     return season_reference_inline(time);
 }
 

@@ -1,4 +1,4 @@
-#include <slantfac/mapping.hpp>
+#include <slantfac/niell.hpp>
 
 #include <algorithm>
 #include <cstdint>

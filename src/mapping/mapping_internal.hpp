@@ -3,11 +3,12 @@
 // series regrouped by latitude, the continued fraction with its numerator
 // formed in advance (mapping/fraction.hpp), the latitude interval, the seasonal factor, and the
 // evaluation of one point once its t0 is known. Not installed: the public
-// interface is <slantfac/mapping.hpp>.
+// interface is <slantfac/niell.hpp>.
 #ifndef SLANTFAC_MAPPING_MAPPING_INTERNAL_HPP
 #define SLANTFAC_MAPPING_MAPPING_INTERNAL_HPP
 
-#include <slantfac/mapping.hpp>
+#include <slantfac/niell.hpp>
+#include <slantfac/niell_tables.hpp>
 
 #include <cmath>
 #include <cstddef>
@@ -15,12 +16,28 @@
 #include <cstring>
 
 #include "batch/batch_runner.hpp"
-#include "mapping/elementary.hpp"
+#include "common/elementary.hpp"
 #include "mapping/fraction.hpp"
 #include "mapping/site_cache.hpp"
 #include "timeconv/calendar_constants.hpp"
 
 namespace slantfac::detail {
+
+// Phase origin of Niell's seasonal cycle: 28 January, 0 h, of the epoch's
+// calendar year.
+inline constexpr double REFERENCE_MONTH = 1.0;
+inline constexpr double REFERENCE_DAY = 28.0;
+
+// The phase origin of the seasonal cycle for an epoch (MJD, days): the MJD
+// of 28 January, 0 h, of the calendar year that contains the epoch, as
+// mjd_to_epoch finds the year and epoch_to_mjd forms the date (a whole
+// number of days). The result is that calendar round trip's to the bit for
+// every input; for the years of about 4713 BC to AD 14453 it is computed in
+// whole-number arithmetic instead of through the two conversions, and for
+// epochs from 1 January 1800 to June 2300 it is read from a table of those
+// whole-number results (a few steps, no division). A NaN or infinite time
+// gives NaN.
+double season_reference(double time);
 
 // Range of the shifted day count N = floor(t + DAY_COUNT_SHIFT) (Julian Day
 // Number + 68569) on which the season reference uses whole-number

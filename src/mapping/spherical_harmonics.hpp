@@ -21,7 +21,7 @@
 
 #include <cstddef>
 
-#include "mapping/elementary.hpp"
+#include "common/elementary.hpp"
 
 namespace slantfac::detail {
 

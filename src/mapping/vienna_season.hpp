@@ -4,7 +4,7 @@
 #ifndef SLANTFAC_MAPPING_VIENNA_SEASON_HPP
 #define SLANTFAC_MAPPING_VIENNA_SEASON_HPP
 
-#include "mapping/elementary.hpp"
+#include "common/elementary.hpp"
 #include "timeconv/day_count.hpp"
 
 namespace slantfac::detail {

@@ -1,4 +1,5 @@
-#include <slantfac/vienna.hpp>
+#include <slantfac/vmf1.hpp>
+#include <slantfac/vmf3.hpp>
 
 #include <cstdint>
 

@@ -3,7 +3,8 @@
 #ifndef SLANTFAC_MAPPING_VMF1_INTERNAL_HPP
 #define SLANTFAC_MAPPING_VMF1_INTERNAL_HPP
 
-#include <slantfac/vienna.hpp>
+#include <slantfac/vmf1.hpp>
+#include <slantfac/vmf3.hpp>
 
 #include "mapping/empirical_bc.hpp"
 #include "mapping/fraction.hpp"

@@ -4,17 +4,17 @@
 // degree-12 spherical harmonics, per epoch the annual and semi-annual
 // factors of the day of year, and per point the continued fractions and
 // Niell's height correction. Not installed: the public interface is
-// <slantfac/vienna.hpp>.
+// <slantfac/vmf3.hpp>.
 #ifndef SLANTFAC_MAPPING_VMF3_INTERNAL_HPP
 #define SLANTFAC_MAPPING_VMF3_INTERNAL_HPP
 
-#include <slantfac/mapping.hpp>
+#include <slantfac/niell.hpp>
 #include <slantfac/mapping_result.hpp>
 #include <slantfac/batch.hpp>
 
 #include <cstddef>
 
-#include "mapping/elementary.hpp"
+#include "common/elementary.hpp"
 #include "mapping/fraction.hpp"
 #include "mapping/spherical_harmonics.hpp"
 #include "mapping/vmf3_coefficients.hpp"

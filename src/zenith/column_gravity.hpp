@@ -4,7 +4,7 @@
 #ifndef SLANTFAC_ZENITH_COLUMN_GRAVITY_HPP
 #define SLANTFAC_ZENITH_COLUMN_GRAVITY_HPP
 
-#include "mapping/elementary.hpp"
+#include "common/elementary.hpp"
 
 namespace slantfac::detail {
 

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include <slantfac/mapping.hpp>
+#include <slantfac/niell.hpp>
 #include "result_bits.hpp"
 
 namespace {

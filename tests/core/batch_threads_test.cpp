@@ -19,7 +19,7 @@
 #include <cstdio>
 #endif
 
-#include <slantfac/mapping.hpp>
+#include <slantfac/niell.hpp>
 #include "environment.hpp"
 #include "mapping/mapping_internal.hpp"
 #include "result_bits.hpp"

@@ -3,8 +3,9 @@
 // and coefficient tables, and the zenith of every model.
 #include <slantfac/gmf.hpp>
 #include <slantfac/gradient.hpp>
-#include <slantfac/mapping.hpp>
-#include <slantfac/vienna.hpp>
+#include <slantfac/niell.hpp>
+#include <slantfac/vmf1.hpp>
+#include <slantfac/vmf3.hpp>
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,9 @@
 // hemispheres, heights below sea level to 5 km.
 #include <slantfac/gmf.hpp>
 #include <slantfac/gradient.hpp>
-#include <slantfac/mapping.hpp>
-#include <slantfac/vienna.hpp>
+#include <slantfac/niell.hpp>
+#include <slantfac/vmf1.hpp>
+#include <slantfac/vmf3.hpp>
 
 #include <gtest/gtest.h>
 

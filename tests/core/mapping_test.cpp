@@ -1,4 +1,5 @@
-#include <slantfac/mapping.hpp>
+#include <slantfac/niell.hpp>
+#include <slantfac/niell_tables.hpp>
 
 #include <gtest/gtest.h>
 
@@ -97,7 +98,7 @@ TEST(SeasonReference, EqualsTheCalendarRoundTripOnEveryDay) {
     for (double day = -2468570.0 + 68569.0 - 1000.0; day <= -2468570.0 + 7068569.0 + 1000.0;
          day += 1.0) {
         const double want = slantfac_reference::literal_season_reference(day);
-        const double got = season_reference(day);
+        const double got = detail::season_reference(day);
         if (bits(got) != bits(want) && ++failures <= 5) {
             ADD_FAILURE() << "MJD " << day << ": " << got << " vs " << want;
         }
@@ -125,7 +126,7 @@ TEST(SeasonReference, TableEqualsTheWholeNumberRoutineOnEveryDayItCovers) {
             from_table += found ? 1 : 0;
             const bool fault = (t != std::nextafter(day + 1.0, day) && found != inside) ||
                                (found && bits(looked_up) != bits(want)) ||
-                               bits(season_reference(t)) != bits(want);
+                               bits(detail::season_reference(t)) != bits(want);
             if (fault && ++failures <= 5) {
                 ADD_FAILURE() << "day count " << n << ", MJD " << std::hexfloat << t << ": "
                               << (found ? "table " : "no table ") << looked_up << " vs " << want;
@@ -143,12 +144,12 @@ TEST(SeasonReference, FollowsTheRoundTripAtDayEdgesAndOutsideTheRange) {
     for (double t : {edge, std::nextafter(51544.0, 0.0), 51544.0, 51543.99999, 59580.25,
                      -2400001.0, -2400000.5, -2399999.9, 4600000.0, 4600000.7, -1e7, 1e8,
                      -1e300, 1e300, max, -max, NaN, INF, -INF}) {
-        EXPECT_EQ(bits(season_reference(t)), bits(slantfac_reference::literal_season_reference(t)))
+        EXPECT_EQ(bits(detail::season_reference(t)), bits(slantfac_reference::literal_season_reference(t)))
             << std::hexfloat << t;
     }
-    EXPECT_EQ(season_reference(51544.5), 51571.0);
-    EXPECT_EQ(season_reference(51543.99999), 51206.0);
-    EXPECT_EQ(season_reference(edge), 51571.0);
+    EXPECT_EQ(detail::season_reference(51544.5), 51571.0);
+    EXPECT_EQ(detail::season_reference(51543.99999), 51206.0);
+    EXPECT_EQ(detail::season_reference(edge), 51571.0);
 }
 
 TEST(EvaluateMapping, WorkedExamplesToNineDigits) {

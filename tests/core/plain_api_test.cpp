@@ -17,16 +17,12 @@ namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double INF = std::numeric_limits<double>::infinity();
 
-// The pointer form, fed through arrays laid out as the MEX arguments, with
-// values in the slots that must not be read.
+// The pointer form, fed through arrays laid out as the MEX arguments (azel =
+// [azimuth elevation], pos = [latitude longitude height]), with NaNs in the
+// slots that must not be read.
 slantfac::niell_result through_arrays(double t, double elevation, double latitude, double height) {
-    double azel[2];
-    azel[slantfac::AZEL_AZIMUTH] = NaN;
-    azel[slantfac::AZEL_ELEVATION] = elevation;
-    double pos[3];
-    pos[slantfac::POS_LATITUDE] = latitude;
-    pos[slantfac::POS_LONGITUDE] = NaN;
-    pos[slantfac::POS_HEIGHT] = height;
+    const double azel[2] = {NaN, elevation};
+    const double pos[3] = {latitude, NaN, height};
     slantfac::niell_result r{};
     slantfac::evaluate_mapping(&t, azel, pos, &r.hydrostatic, &r.wet);
     return r;

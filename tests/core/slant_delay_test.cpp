@@ -9,9 +9,10 @@
 #include <vector>
 
 #include <slantfac/gmf.hpp>
-#include <slantfac/mapping.hpp>
+#include <slantfac/niell.hpp>
 #include <slantfac/slant_delay.hpp>
-#include <slantfac/vienna.hpp>
+#include <slantfac/vmf1.hpp>
+#include <slantfac/vmf3.hpp>
 #include <slantfac/zenith_delay.hpp>
 #include "data_files.hpp"
 #include "environment.hpp"

@@ -13,7 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include <slantfac/vienna.hpp>
+#include <slantfac/vmf1.hpp>
+#include <slantfac/vmf3.hpp>
 #include "batch/batch_runner.hpp"
 #include "mapping/vmf3_internal.hpp"
 #include "mapping_cases.hpp"

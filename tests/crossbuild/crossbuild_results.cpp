@@ -15,7 +15,7 @@
 // then one line per point, the worked examples (W) first:
 //   W|P INDEX T E LAT H HYDRO WET SIN COS
 // with every value as 16 hexadecimal digits of its IEEE-754 bits.
-#include <slantfac/mapping.hpp>
+#include <slantfac/niell.hpp>
 
 #include <cinttypes>
 #include <cmath>
@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "crossbuild_digest.hpp"
+#include "mapping/mapping_internal.hpp"
 #include "support/bit_patterns.hpp"
 
 namespace {
@@ -73,8 +74,8 @@ void write(std::FILE* out, char kind, std::size_t index, const point& p) {
     const slantfac::niell_result result = slantfac::niell(p.t, p.elevation, p.latitude, p.height);
     // The library calls the evaluator makes, with the same arguments.
     const double sine = std::sin(p.elevation);
-    const double phase = ((p.t - slantfac::season_reference(p.t)) * slantfac::TWO_PI) /
-                         slantfac::SEASON_DAYS;
+    const double phase = ((p.t - slantfac::detail::season_reference(p.t)) * slantfac::detail::TWO_PI) /
+                         slantfac::detail::SEASON_DAYS;
     const double cosine = std::cos(phase);
     std::fprintf(out, "%c %zu", kind, index);
     for (double value : {p.t, p.elevation, p.latitude, p.height, result.hydrostatic, result.wet,

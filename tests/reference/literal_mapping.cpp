@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include <slantfac/mapping.hpp>
+#include <slantfac/niell.hpp>
+#include <slantfac/niell_tables.hpp>
 #include <slantfac/timeconv.hpp>
 
 namespace slantfac_reference {
@@ -30,10 +31,11 @@ double literal_season_reference(double time) {
 void literal_evaluate_mapping(const double* time, const double* direction,
                               const double* position, double* hydrostatic_out,
                               double* wet_out) {
-    const double t = time[TIME_EPOCH];
-    const double e = direction[AZEL_ELEVATION];
-    const double latitude = position[POS_LATITUDE];
-    const double height = position[POS_HEIGHT];
+    // t, azel = [azimuth elevation], pos = [latitude longitude height].
+    const double t = time[0];
+    const double e = direction[1];
+    const double latitude = position[0];
+    const double height = position[2];
 
     const double t0 = literal_season_reference(t);
 

@@ -10,7 +10,7 @@
 // Prints "sources DIGEST" (this build's), then one summary line; exits 1
 // when a point differs, the core asked for another sine or cosine, or the
 // file comes from other sources, 2 when the file cannot be read.
-#include <slantfac/mapping.hpp>
+#include <slantfac/niell.hpp>
 
 #include <cinttypes>
 #include <cstdint>
@@ -20,6 +20,7 @@
 #include <string>
 
 #include "crossbuild_digest.hpp"
+#include "mapping/mapping_internal.hpp"
 #include "replayed_libm.hpp"
 #include "support/bit_patterns.hpp"
 
@@ -65,7 +66,7 @@ int main(int argc, char** argv) {
         const double elevation = from_bits(v[1]);
         replayed_libm::current = {
             elevation, from_bits(v[6]),
-            ((t - slantfac::season_reference(t)) * slantfac::TWO_PI) / slantfac::SEASON_DAYS,
+            ((t - slantfac::detail::season_reference(t)) * slantfac::detail::TWO_PI) / slantfac::detail::SEASON_DAYS,
             from_bits(v[7])};
         const slantfac::niell_result result =
             slantfac::niell(t, elevation, from_bits(v[2]), from_bits(v[3]));
