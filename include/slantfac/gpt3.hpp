@@ -25,6 +25,10 @@
 
 namespace slantfac {
 
+namespace detail {
+struct data_handles;  // the core's access to the values of its data types
+}  // namespace detail
+
 /// A GPT3 grid in memory: 2592 cells of 5 x 5 degrees or 64,800 of 1 x 1.
 /// Copies share the (immutable) values, so a grid is cheap to pass around
 /// and may be read from many threads at once.
@@ -40,11 +44,12 @@ public:
     /// The file the grid was read from.
     const std::string& path() const;
 
+    /// The values, as the core keeps them (defined inside the core only).
     struct data;
-    explicit gpt3_grid(std::shared_ptr<const data> values) : values_(std::move(values)) {}
-    const data* values() const { return values_.get(); }
 
 private:
+    friend struct detail::data_handles;
+    explicit gpt3_grid(std::shared_ptr<const data> values) : values_(std::move(values)) {}
     std::shared_ptr<const data> values_;
 };
 

@@ -27,6 +27,10 @@
 
 namespace slantfac {
 
+namespace detail {
+struct data_handles;  // the core's access to the values of its data types
+}  // namespace detail
+
 /// Which mapping function a data set's a coefficients belong to.
 enum class vienna_product { vmf1, vmf3 };
 
@@ -75,11 +79,12 @@ public:
     /// Site-wise: the station names, in alphabetical order.
     std::vector<std::string> stations() const;
 
+    /// The values, as the core keeps them (defined inside the core only).
     struct data;
-    explicit vienna_data(std::shared_ptr<const data> values) : values_(std::move(values)) {}
-    const data* values() const { return values_.get(); }
 
 private:
+    friend struct detail::data_handles;
+    explicit vienna_data(std::shared_ptr<const data> values) : values_(std::move(values)) {}
     std::shared_ptr<const data> values_;
 };
 

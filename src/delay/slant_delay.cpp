@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "common/data_handles.hpp"
 #include "batch/batch_runner.hpp"
 #include "gpt3/gpt3_internal.hpp"
 #include "common/elementary.hpp"
@@ -138,7 +139,7 @@ delay_source delay_source::vienna(const vienna_data& data) {
 
 delay_source delay_source::station(const vienna_data& data, const std::string& name) {
     const std::vector<std::string> names = data.stations();
-    if (data.gridded() || data.values() == nullptr) {
+    if (data.gridded() || detail::values_of(data) == nullptr) {
         throw std::invalid_argument("delay_source::station: data: expected a site-wise data "
                                     "set, received a grid one (use delay_source::vienna)");
     }
@@ -239,7 +240,7 @@ site_epoch site_epoch_at(const delay_source& source, const grids_read& grids,
     switch (source.source_kind()) {
     case delay_source::kind::gpt3:
         r.zenith = from_gpt3(
-            detail::gpt3_with_season(*grids.source->values(),
+            detail::gpt3_with_season(*detail::values_of(*grids.source),
                                      source.is_static() ? detail::gpt3_season_at(t, true)
                                                         : season(),
                                      lat, lon, r.height),
@@ -247,7 +248,7 @@ site_epoch site_epoch_at(const delay_source& source, const grids_read& grids,
         break;
     case delay_source::kind::vienna_grid:
         r.zenith = from_vienna(
-            detail::vienna_grid_at(*source.data().values(), t, lat, lon, r.height),
+            detail::vienna_grid_at(*detail::values_of(source.data()), t, lat, lon, r.height),
             source.data().has_gradients());
         break;
     case delay_source::kind::vienna_station:
@@ -273,7 +274,7 @@ void check_span(const delay_source& source, double first, double last) {
     case delay_source::kind::gpt3:
         return;
     case delay_source::kind::vienna_grid:
-        detail::check_vienna_span(*source.data().values(), first, last);
+        detail::check_vienna_span(*detail::values_of(source.data()), first, last);
         return;
     case delay_source::kind::vienna_station:
         break;

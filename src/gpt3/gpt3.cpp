@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "common/data_handles.hpp"
 #include "batch/batch_runner.hpp"
 #include "common/constants.hpp"
 #include "gpt3/gpt3_internal.hpp"
@@ -218,10 +219,10 @@ gpt3_result detail::gpt3_with_season(const gpt3_grid::data& grid, const vienna_s
 
 gpt3_result gpt3(const gpt3_grid& grid, double mjd, double latitude, double longitude,
                  double height, bool is_static) {
-    if (grid.values() == nullptr) {
+    if (detail::values_of(grid) == nullptr) {
         return all_nan();
     }
-    return detail::gpt3_with_season(*grid.values(), detail::gpt3_season_at(mjd, is_static),
+    return detail::gpt3_with_season(*detail::values_of(grid), detail::gpt3_season_at(mjd, is_static),
                                     latitude, longitude, height);
 }
 
@@ -229,8 +230,9 @@ gpt3_result gpt3(const gpt3_grid& grid, double mjd, double latitude, double long
 // as gpt3() gives it.
 double gpt3_ellipsoidal_height(const gpt3_grid& grid, double latitude, double longitude,
                                double orthometric_height) {
+    const gpt3_grid::data* values = detail::values_of(grid);
     const double undulation =
-        grid.values() != nullptr ? undulation_at(*grid.values(), latitude, longitude) : NaN;
+        values != nullptr ? undulation_at(*values, latitude, longitude) : NaN;
     return orthometric_height + undulation;
 }
 
@@ -279,13 +281,13 @@ void gpt3_range(const gpt3_grid::data& grid, input_series mjd, input_series lati
 bool gpt3(const gpt3_grid& grid, std::size_t count, input_series mjd, input_series latitude,
           input_series longitude, input_series height, bool is_static, const gpt3_outputs& out,
           const batch_options& options) {
-    if (grid.values() == nullptr) {
+    if (detail::values_of(grid) == nullptr) {
         for (std::size_t k = 0; k < count; ++k) {
             write(out, k, all_nan());
         }
         return true;
     }
-    const gpt3_grid::data& values = *grid.values();
+    const gpt3_grid::data& values = *detail::values_of(grid);
     return detail::run_batch(count, options, [&](std::size_t begin, std::size_t end) {
         gpt3_range(values, mjd, latitude, longitude, height, is_static, out, begin, end);
     });

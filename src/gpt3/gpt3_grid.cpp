@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 
+#include "common/data_handles.hpp"
 #include "datafile/text_file.hpp"
 #include "gpt3/gpt3_internal.hpp"
 
@@ -118,7 +119,7 @@ gpt3_grid load_gpt3_grid(const std::string& path) {
                                   : std::to_string(expected_cells)) +
                        " (a truncated file?)");
     }
-    return gpt3_grid(std::move(grid));
+    return detail::data_handles::make(std::move(grid));
 }
 
 std::string installed_gpt3_grid_path() {

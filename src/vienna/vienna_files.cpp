@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "common/data_handles.hpp"
 #include "datafile/text_file.hpp"
 #include "timeconv/day_count.hpp"
 #include "vienna/vienna_internal.hpp"
@@ -447,7 +448,7 @@ vienna_data load_vienna(const std::vector<std::string>& paths,
     auto set = std::make_shared<vienna_data::data>();
     if (!gridded) {
         *set = read_sites(paths);
-        return vienna_data(std::move(set));
+        return detail::data_handles::make(std::move(set));
     }
     for (std::size_t k = 0; k < paths.size(); ++k) {
         if (k > 0 && !is_grid_file(paths[k])) {
@@ -477,7 +478,7 @@ vienna_data load_vienna(const std::vector<std::string>& paths,
     }
     set->orography = read_orography(orography_path, *set);
     set->orography_path = orography_path;
-    return vienna_data(std::move(set));
+    return detail::data_handles::make(std::move(set));
 }
 
 vienna_product vienna_data::product() const { return values_ ? values_->product : vienna_product::vmf3; }

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/data_handles.hpp"
 #include "datafile/text_file.hpp"
 #include "vienna/vienna_internal.hpp"
 
@@ -130,7 +131,7 @@ private:
 }  // namespace
 
 std::vector<double> vienna_data_values(const vienna_data& data) {
-    const vienna_data::data* d = data.values();
+    const vienna_data::data* d = detail::values_of(data);
     if (d == nullptr) {
         throw std::invalid_argument(
             "vienna_data_values: data: expected a loaded data set, received an empty one");
@@ -263,7 +264,7 @@ vienna_data vienna_data_from_values(const double* values, std::size_t count) {
                                     std::to_string(in.index()) + " numbers (the end of the data "
                                     "set), received " + std::to_string(count));
     }
-    return vienna_data(std::move(set));
+    return detail::data_handles::make(std::move(set));
 }
 
 }  // namespace slantfac

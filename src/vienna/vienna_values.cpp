@@ -8,6 +8,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "common/data_handles.hpp"
 #include "zenith/column_gravity.hpp"
 #include "vienna/vienna_internal.hpp"
 
@@ -189,12 +190,13 @@ void check_span(const std::vector<double>& epochs, double first, double last,
 }
 
 const vienna_data::data& grid_data(const vienna_data& data, const char* caller) {
-    if (data.values() == nullptr || !data.values()->gridded) {
+    const vienna_data::data* values = detail::values_of(data);
+    if (values == nullptr || !values->gridded) {
         throw std::invalid_argument(std::string(caller) +
                                     ": data: expected a grid data set, received " +
-                                    (data.values() == nullptr ? "an empty one" : "a site-wise one"));
+                                    (values == nullptr ? "an empty one" : "a site-wise one"));
     }
-    return *data.values();
+    return *values;
 }
 
 }  // namespace
@@ -230,11 +232,13 @@ vienna_values vienna_at(const vienna_data& data, double mjd, double latitude, do
 }
 
 vienna_values vienna_at_station(const vienna_data& data, const std::string& station, double mjd) {
-    if (data.values() == nullptr || data.values()->gridded) {
-        throw std::invalid_argument("vienna_at_station: data: expected a site-wise data set, received " +
-                                    std::string(data.values() == nullptr ? "an empty one" : "a grid"));
+    const vienna_data::data* values = detail::values_of(data);
+    if (values == nullptr || values->gridded) {
+        throw std::invalid_argument(
+            "vienna_at_station: data: expected a site-wise data set, received " +
+            std::string(values == nullptr ? "an empty one" : "a grid"));
     }
-    const vienna_data::data& sites = *data.values();
+    const vienna_data::data& sites = *values;
     const auto found = sites.stations.find(station);
     if (found == sites.stations.end()) {
         throw std::invalid_argument("vienna_at_station: station: expected one of the data set's " +

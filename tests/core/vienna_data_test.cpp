@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <slantfac/vienna_data.hpp>
+#include "common/data_handles.hpp"
 #include "data_files.hpp"
 
 namespace {
@@ -378,7 +379,7 @@ TEST(ViennaFiles, BadFilesAreRefusedWithFileAndLine) {
     }
     // The data set held before the failed loads is untouched, and loading
     // the good files again gives what it gave.
-    EXPECT_EQ(kept.values(), vmf3_5().values());
+    EXPECT_EQ(slantfac::detail::values_of(kept), slantfac::detail::values_of(vmf3_5()));
     EXPECT_EQ(kept.paths(), std::vector<std::string>{grid});
     const vienna_data again = load_vienna({grid}, orography);
     EXPECT_EQ(vienna_at(again, VMF3_EPOCH, 38.5, 279.0, 100.0).zhd,
