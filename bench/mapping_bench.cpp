@@ -39,7 +39,7 @@
 #include <slantfac/vmf3.hpp>
 #include "literal_mapping.hpp"
 #include "observations.hpp"
-#include "mapping/mapping_internal.hpp"
+#include "mapping/niell_internal.hpp"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "batch/batch_runner.hpp"
 #include "mapping/batch_io.hpp"
 #include "mapping/gmf_internal.hpp"
-#include "mapping/mapping_internal.hpp"
+#include "mapping/niell_internal.hpp"
 #include "mapping/site_cache.hpp"
 
 namespace slantfac {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "mapping/mapping_internal.hpp"
+#include "mapping/niell_internal.hpp"
 
 namespace slantfac {
 

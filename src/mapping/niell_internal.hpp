@@ -4,8 +4,8 @@
 // formed in advance (mapping/fraction.hpp), the latitude interval, the seasonal factor, and the
 // evaluation of one point once its t0 is known. Not installed: the public
 // interface is <slantfac/niell.hpp>.
-#ifndef SLANTFAC_MAPPING_MAPPING_INTERNAL_HPP
-#define SLANTFAC_MAPPING_MAPPING_INTERNAL_HPP
+#ifndef SLANTFAC_MAPPING_NIELL_INTERNAL_HPP
+#define SLANTFAC_MAPPING_NIELL_INTERNAL_HPP
 
 #include <slantfac/niell.hpp>
 #include <slantfac/niell_tables.hpp>
@@ -479,4 +479,4 @@ void evaluate_batch_in_chunks(const batch_points& points, std::size_t count, uns
 
 }  // namespace slantfac::detail
 
-#endif  // SLANTFAC_MAPPING_MAPPING_INTERNAL_HPP
+#endif  // SLANTFAC_MAPPING_NIELL_INTERNAL_HPP

@@ -21,7 +21,7 @@
 
 #include <slantfac/niell.hpp>
 #include "environment.hpp"
-#include "mapping/mapping_internal.hpp"
+#include "mapping/niell_internal.hpp"
 #include "result_bits.hpp"
 
 namespace {

@@ -16,7 +16,7 @@
 
 #include "mapping/gmf_internal.hpp"
 #include "mapping/gradient_internal.hpp"
-#include "mapping/mapping_internal.hpp"
+#include "mapping/niell_internal.hpp"
 #include "mapping/vmf1_internal.hpp"
 #include "result_bits.hpp"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "literal_mapping.hpp"
-#include "mapping/mapping_internal.hpp"
+#include "mapping/niell_internal.hpp"
 #include "result_bits.hpp"
 #include "worked_examples.hpp"
 

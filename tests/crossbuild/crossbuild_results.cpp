@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "crossbuild_digest.hpp"
-#include "mapping/mapping_internal.hpp"
+#include "mapping/niell_internal.hpp"
 #include "support/bit_patterns.hpp"
 
 namespace {

@@ -20,7 +20,7 @@
 #include <string>
 
 #include "crossbuild_digest.hpp"
-#include "mapping/mapping_internal.hpp"
+#include "mapping/niell_internal.hpp"
 #include "replayed_libm.hpp"
 #include "support/bit_patterns.hpp"
 
