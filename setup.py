@@ -108,7 +108,7 @@ class build_py_with_data(build_py):
 # Every core source, so that a file added to the core is built here too.
 FOLDERS = core_folders()
 SOURCES = [source for folder in FOLDERS for source in sorted(glob(f"src/{folder}/*.cpp"))] \
-    + ["python/src/slantfac_python.cpp"]
+    + sorted(glob("python/src/*.cpp"))
 HEADERS = sorted(glob("include/slantfac/*.hpp")
                  + [header for folder in FOLDERS for header in glob(f"src/{folder}/*.hpp")])
 

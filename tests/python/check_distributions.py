@@ -18,9 +18,10 @@ SOURCE_DIR = Path(__file__).resolve().parents[2]
 CORE_FOLDERS = [line.strip() for line in
                 (SOURCE_DIR / "cmake" / "core_folders.txt").read_text(encoding="utf-8").splitlines()
                 if line.strip() and not line.startswith("#")]
-CORE_PATTERNS = [f"{folder}/{pattern}" for folder in CORE_FOLDERS
-                 for pattern in ("*.cpp", "*.hpp", "include/slantfac/*.hpp")] + [
-                 "include/slantfac/*.hpp", "python/src/*.cpp", "python/slantfac/*.py",
+CORE_PATTERNS = [f"src/{folder}/{pattern}" for folder in CORE_FOLDERS
+                 for pattern in ("*.cpp", "*.hpp")] + [
+                 "include/slantfac/*.hpp", "python/src/*.cpp", "python/src/*.hpp",
+                 "python/slantfac/*.py",
                  "python/slantfac/*.pyi", "python/slantfac/py.typed",
                  "cmake/exactness_flags.txt", "cmake/core_folders.txt", "CMakeLists.txt",
                  "setup.py", "pyproject.toml", "VERSION", "LICENSE", "CITATION.cff", "data/*"]
