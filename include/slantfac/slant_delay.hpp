@@ -17,22 +17,23 @@
 //   VMF3 site-wise file  vmf3 (no height correction: the file's ah, aw
 //                        refer to the station);
 //   VMF1 site-wise file  vmf1.
-// A caller may choose another (slant_delay_options::mapping); GMF and Niell
-// then ignore ah and aw.
+// A caller may choose another (slant_delay_options::mapping, see
+// mapping_choice); GMF and Niell then ignore ah and aw.
 //
 // Heights. Every height is ellipsoidal unless slant_delay_options::datum
-// says orthometric; an orthometric height H is then taken to H + N with
+// says orthometric; an orthometric height H is then taken to h = H + N with
 // GPT3's geoid undulation N (from slant_delay_options::undulation_grid if
 // given, else the source's GPT3 grid, or the default grid for a Vienna
-// source), once per site. Each model gets the ellipsoidal height its
-// reference routine expects: GPT3, the lifting of the Vienna grid delays
-// (their orography is ellipsoidal), the Saastamoinen delay and the height
-// corrections of vmf3_ht and vmf1_ht. What a mix-up costs: the zenith
-// hydrostatic delay changes by about 0.3 mm per metre of height, so
-// passing an orthometric height as ellipsoidal (or the reverse) loses
-// 0.3 mm x N, 6 to 9 mm where N is 20 to 30 m (much of Europe and North
-// America), up to 3 cm where |N| reaches 100 m, times the mapping function
-// in the slant delay.
+// source), once per site. Each model gets the height its reference routine
+// expects, whatever the datum given: the ellipsoidal height h for GPT3, the
+// lifting of the Vienna grid delays (their orography is ellipsoidal), the
+// Saastamoinen delay, the height corrections of vmf3_ht and vmf1_ht, and
+// Niell; the height above mean sea level H = h - N for GMF (as GMF.F takes
+// it). What a mix-up costs: the zenith hydrostatic delay changes by about
+// 0.3 mm per metre of height, so passing an orthometric height as
+// ellipsoidal (or the reverse) loses 0.3 mm x N, 6 to 9 mm where N is 20
+// to 30 m (much of Europe and North America), up to 3 cm where |N| reaches
+// 100 m, times the mapping function in the slant delay.
 //
 // Low elevations and negative heights. Nothing is clamped or masked: the
 // mapping functions keep their formula values at every elevation, as the
@@ -88,8 +89,32 @@ private:
     std::string station_;
 };
 
-/// The mapping function a slant delay uses.
+/// The mapping function a slant delay uses. Each choice means the same for
+/// every source and in every host (MAPPING_NAMES below holds the hosts'
+/// names for them):
+///   automatic  the source's own (see the file comment).
+///   vmf3       VMF3 in the form the source's a coefficients call for: with
+///              the height correction (vmf3_ht) where they refer to sea
+///              level (GPT3, grids), without it (vmf3) where they refer to
+///              the station (site-wise files).
+///   vmf3_ht    VMF3 with the height correction, for every source.
+///   vmf1       VMF1 in the form the source's a coefficients call for, as
+///              vmf3.
+///   vmf1_ht    VMF1 with the height correction, for every source.
+///   gmf        GMF, at the height above mean sea level.
+///   niell      Niell, at the ellipsoidal height.
+/// resolved_mapping gives the function a choice means for a source; in its
+/// result, vmf3 and vmf1 name the functions without the height correction.
 enum class mapping_choice { automatic, vmf3_ht, vmf3, vmf1_ht, vmf1, gmf, niell };
+
+/// The name of each mapping_choice, indexed by its value: the words the
+/// MATLAB/Octave option 'Mapping' and Python's mapping= take (any case).
+inline constexpr const char* MAPPING_NAMES[] = {"automatic", "vmf3_ht", "vmf3", "vmf1_ht",
+                                                "vmf1",      "gmf",     "niell"};
+inline constexpr int MAPPING_CHOICES = 7;
+static_assert(sizeof MAPPING_NAMES / sizeof MAPPING_NAMES[0] == MAPPING_CHOICES &&
+                  static_cast<int>(mapping_choice::niell) == MAPPING_CHOICES - 1,
+              "one name for each mapping_choice, in its order");
 
 /// The datum of the heights given.
 enum class height_datum { ellipsoidal, orthometric };
@@ -105,7 +130,9 @@ struct slant_delay_options {
     double gradient_c = CHEN_HERRING_C;
 };
 
-/// The mapping function that `choice` means for `source`.
+/// The mapping function that `choice` means for `source` (see
+/// mapping_choice): vmf3_ht, vmf3, vmf1_ht, vmf1, gmf or niell, where vmf3
+/// and vmf1 are the functions without the height correction.
 mapping_choice resolved_mapping(const delay_source& source, mapping_choice choice);
 
 /// One observation's slant delay, its parts and its partials.

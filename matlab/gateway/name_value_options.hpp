@@ -21,6 +21,8 @@
 #include <cstddef>
 #include <cstdio>
 
+#include <slantfac/slant_delay.hpp>
+
 #include "messages.hpp"
 #include "mex.h"
 
@@ -44,13 +46,13 @@ struct option_values {
     double scalar[MOST] = {};
 };
 
-/// The choices shared by the functions, written once, in the C++ core's
-/// order (height_datum, mapping_choice).
+/// The choices shared by the functions, in the C++ core's order
+/// (height_datum; mapping_choice, whose names the core's MAPPING_NAMES
+/// table gives every host).
 inline constexpr const char* DATUM_VALUES[] = {"ellipsoidal", "orthometric"};
-inline constexpr const char* MAPPING_VALUES[] = {"automatic", "vmf3_ht", "vmf3", "vmf1_ht",
-                                                 "vmf1",      "gmf",     "niell"};
 inline constexpr option_rule DATUM_OPTION{"Datum", DATUM_VALUES, 2};
-inline constexpr option_rule MAPPING_OPTION{"Mapping", MAPPING_VALUES, 7};
+inline constexpr option_rule MAPPING_OPTION{"Mapping", slantfac::MAPPING_NAMES,
+                                            slantfac::MAPPING_CHOICES};
 
 namespace detail {
 

@@ -25,9 +25,15 @@
 %                  to H + N with GPT3's geoid undulation N (the grid found
 %                  beside this function, for a Vienna SOURCE too).
 %     'Mapping'    the mapping function: 'automatic' (the default, the
-%                  source's own, as above), 'vmf3_ht', 'vmf3', 'vmf1_ht',
-%                  'vmf1', 'gmf' or 'niell' ('_ht': with the height
-%                  correction; GMF and Niell do not read the a coefficients).
+%                  source's own, as above), 'vmf3' or 'vmf1' (in the form
+%                  the source's a coefficients call for: with the height
+%                  correction for GPT3 and grids, whose a coefficients refer
+%                  to sea level, without it for site-wise files), 'vmf3_ht'
+%                  or 'vmf1_ht' (with the height correction always), 'gmf'
+%                  (at the height above mean sea level, the ellipsoidal one
+%                  less GPT3's undulation) or 'niell'. GMF and Niell do not
+%                  read the a coefficients. Each name means the same in
+%                  Python's slantfac.slant_delay and in C++.
 %     'GradientC'  the constant C of the gradient mapping function, a
 %                  double scalar: 0.0032 (the default, Chen and Herring's),
 %                  or 0.0031 as the IERS Conventions' APG routine uses.

@@ -233,8 +233,6 @@ def zenith_wet_delay(water_vapour_pressure, mean_temperature, water_vapour_decre
 
 # --- slant delays -------------------------------------------------------------
 
-# slantfac::mapping_choice, in its order.
-_MAPPINGS = {"vmf3_ht": 1, "vmf3": 2, "vmf1_ht": 3, "vmf1": 4, "gmf": 5, "niell": 6}
 _ARGUMENTS = ("mjd", "azimuth", "elevation", "latitude", "longitude", "height")
 
 
@@ -262,18 +260,16 @@ _SLANT_PARTIALS = Elementwise("slant_delay", _ARGUMENTS, _fill_slant, SlantDelay
                               times=("mjd",), point=_point(True))
 
 
-def _mapping_code(source_is_stations, mapping):
+def _mapping_code(mapping):
+    """The index of a mapping's name in the core's table (None: automatic);
+    each name means one function for every host (slantfac::mapping_choice)."""
     if mapping is None:
         return 0
-    if not isinstance(mapping, str) or mapping.lower() not in _MAPPINGS:
-        raise ValueError("slant_delay: mapping must be None or one of 'niell', 'gmf', 'vmf1', "
-                         f"'vmf3', 'vmf1_ht', 'vmf3_ht', not {mapping!r}")
-    name = mapping.lower()
-    # vmf1 and vmf3 in the form the source's a coefficients call for: the
-    # height-corrected one for GPT3 and grids (ah at sea level).
-    if name in ("vmf1", "vmf3") and not source_is_stations:
-        name += "_ht"
-    return _MAPPINGS[name]
+    names = _core.MAPPING_NAMES
+    if not isinstance(mapping, str) or mapping.lower() not in names:
+        raise ValueError("slant_delay: mapping must be None or one of "
+                         f"{', '.join(repr(name) for name in names)}, not {mapping!r}")
+    return names.index(mapping.lower())
 
 
 def slant_delay(mjd, azimuth, elevation, latitude, longitude, height, source=None, *,
@@ -306,10 +302,11 @@ def slant_delay(mjd, azimuth, elevation, latitude, longitude, height, source=Non
         Site heights in metres: ellipsoidal by default, orthometric with
         ``datum="orthometric"`` (taken to ellipsoidal with GPT3's undulation
         N of the source's grid, or of the default grid for Vienna data).
-        Each model is given the ellipsoidal height its reference routine
-        expects: GPT3, the lifting of the grid delays (their orography is
-        ellipsoidal), Saastamoinen and the height corrections of vmf3 and
-        vmf1. A mix-up of the two costs about 0.3 mm x N of zenith delay
+        Each model is given the height its reference routine expects,
+        whatever the datum: the ellipsoidal one for GPT3, the lifting of the
+        grid delays (their orography is ellipsoidal), Saastamoinen, the
+        height corrections of vmf3 and vmf1, and Niell; the height above
+        mean sea level (ellipsoidal less N) for GMF. A mix-up of the two costs about 0.3 mm x N of zenith delay
         (6 to 9 mm where N is 20 to 30 m), times the mapping function.
     source : None, Gpt3Grid or ViennaData
         None for GPT3 (time-varying) on the default grid (as ``gpt3``
@@ -321,10 +318,12 @@ def slant_delay(mjd, azimuth, elevation, latitude, longitude, height, source=Non
     mapping : None or str, keyword only
         None for the source's own: GPT3 and VMF3 grids with VMF3 and its
         height correction (vmf3_ht), VMF1 grids with vmf1_ht, site-wise
-        files vmf3 or vmf1 without it. Else "niell", "gmf" (both ignore
-        ah, aw), "vmf1" or "vmf3" (with the height correction for GPT3 and
-        grids, whose ah refer to sea level; without for site-wise files),
-        "vmf1_ht" or "vmf3_ht" (with it always).
+        files vmf3 or vmf1 without it ("automatic" says the same). Else
+        "niell", "gmf" (both ignore ah, aw), "vmf1" or "vmf3" (with the
+        height correction for GPT3 and grids, whose ah refer to sea level;
+        without for site-wise files), "vmf1_ht" or "vmf3_ht" (with it
+        always). Each name means the same in C++ (slantfac::mapping_choice)
+        and in MATLAB/Octave (slantfac_delay's 'Mapping').
     datum : {{"ellipsoidal", "orthometric"}}, keyword only
         The datum of ``height``.
     partials : bool, keyword only
@@ -425,7 +424,7 @@ def slant_delay(mjd, azimuth, elevation, latitude, longitude, height, source=Non
         raise ValueError(f"slant_delay: station: given ({station!r}) for a source without "
                          "stations (GPT3 or a grid data set)")
     form = _SLANT_PARTIALS if partials else _SLANT
-    form = form.bound(grid, False, data, station or "", _mapping_code(stations, mapping),
+    form = form.bound(grid, False, data, station or "", _mapping_code(mapping),
                       orthometric, gradient_c)
     return form(mjd, azimuth, elevation, latitude, longitude, height, threads=threads)
 

@@ -132,8 +132,8 @@ slantfac::delay_source delay_source_of(const py::object& grid, bool is_static,
 // chose for a Vienna source).
 slantfac::slant_delay_options delay_options(int mapping, bool orthometric,
                                             const py::object& grid, double gradient_c) {
-    if (mapping < 0 || mapping > static_cast<int>(slantfac::mapping_choice::niell)) {
-        refuse("mapping", "must be a mapping_choice from 0 to 6");
+    if (mapping < 0 || mapping >= slantfac::MAPPING_CHOICES) {
+        refuse("mapping", "must be the index of a name of MAPPING_NAMES");
     }
     slantfac::slant_delay_options options;
     options.mapping = static_cast<slantfac::mapping_choice>(mapping);
@@ -220,6 +220,13 @@ py::tuple slant_delay_point(const py::object& grid, bool is_static, const py::ob
 }  // namespace
 
 void register_delay(py::module_& m) {
+    // The names of slantfac::mapping_choice, in its order: the slant delay
+    // takes a mapping by its index here.
+    py::tuple mapping_names(slantfac::MAPPING_CHOICES);
+    for (int k = 0; k < slantfac::MAPPING_CHOICES; ++k) {
+        mapping_names[static_cast<std::size_t>(k)] = py::str(slantfac::MAPPING_NAMES[k]);
+    }
+    m.attr("MAPPING_NAMES") = mapping_names;
     m.def("gpt3_series", &gpt3_series, py::arg("grid"), py::arg("mjd"), py::arg("latitude"),
           py::arg("longitude"), py::arg("height"), py::arg("is_static"), py::arg("orthometric"),
           py::arg("outputs"), py::arg("threads"));

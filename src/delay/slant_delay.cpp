@@ -73,7 +73,10 @@ grids_read grids_of(const delay_source& source, const slant_delay_options& optio
     if (source.source_kind() == delay_source::kind::gpt3) {
         g.source = &grid_for(source);
     }
-    if (options.datum == height_datum::orthometric) {
+    // The undulations take orthometric heights to ellipsoidal ones, and
+    // give GMF its height above mean sea level.
+    if (options.datum == height_datum::orthometric ||
+        resolved_mapping(source, options.mapping) == mapping_choice::gmf) {
         g.undulations =
             options.undulation_grid.cells() != 0 ? &options.undulation_grid : &grid_for(source);
     }
@@ -155,7 +158,17 @@ delay_source delay_source::station(const vienna_data& data, const std::string& n
 }
 
 mapping_choice resolved_mapping(const delay_source& source, mapping_choice choice) {
-    if (choice != mapping_choice::automatic) {
+    // The a coefficients of GPT3 and of the grids refer to sea level, those
+    // of site-wise files to the station.
+    const bool at_sea_level = source.source_kind() != delay_source::kind::vienna_station;
+    switch (choice) {
+    case mapping_choice::vmf3:
+        return at_sea_level ? mapping_choice::vmf3_ht : mapping_choice::vmf3;
+    case mapping_choice::vmf1:
+        return at_sea_level ? mapping_choice::vmf1_ht : mapping_choice::vmf1;
+    case mapping_choice::automatic:
+        break;
+    default:
         return choice;
     }
     switch (source.source_kind()) {
@@ -207,7 +220,9 @@ gradient_partials gradient_partials_of(double sin_elevation, double cos_elevatio
 
 // What one site and epoch give every point observed there.
 struct site_epoch {
-    double height;  // ellipsoidal, m
+    // The height the mapping function takes (m): above mean sea level for
+    // GMF, ellipsoidal for the others.
+    double mapping_height;
     zenith_parts zenith;
     detail::fraction_pair fractions;  // VMF3's, when the mapping function is VMF3
 };
@@ -230,9 +245,21 @@ site_epoch site_epoch_at(const delay_source& source, const grids_read& grids,
                          const slant_delay_options& options, mapping_choice mapping, double t,
                          double lat, double lon, double height, kept_seasons& kept) {
     site_epoch r{};
-    r.height = options.datum == height_datum::ellipsoidal
-                   ? height
-                   : gpt3_ellipsoidal_height(*grids.undulations, lat, lon, height);
+    const bool ellipsoidal_given = options.datum == height_datum::ellipsoidal;
+    // The ellipsoidal height, which GPT3, the Vienna grids' lifting and the
+    // Saastamoinen delay take.
+    const double ellipsoidal =
+        ellipsoidal_given ? height : gpt3_ellipsoidal_height(*grids.undulations, lat, lon, height);
+    if (mapping == mapping_choice::gmf) {
+        // GMF.F takes the height above mean sea level: the orthometric
+        // height as given, or the ellipsoidal one less the undulation.
+        r.mapping_height =
+            ellipsoidal_given
+                ? height - gpt3_ellipsoidal_height(*grids.undulations, lat, lon, 0.0)
+                : height;
+    } else {
+        r.mapping_height = ellipsoidal;
+    }
     const std::uint64_t t_bits = bits_of(t);
     const auto season = [&kept, t, t_bits]() -> const detail::vienna_season& {
         return kept.season.at(t_bits, [t] { return detail::vienna_season_at(t); });
@@ -243,12 +270,12 @@ site_epoch site_epoch_at(const delay_source& source, const grids_read& grids,
             detail::gpt3_with_season(*detail::values_of(*grids.source),
                                      source.is_static() ? detail::gpt3_season_at(t, true)
                                                         : season(),
-                                     lat, lon, r.height),
-            lat, r.height);
+                                     lat, lon, ellipsoidal),
+            lat, ellipsoidal);
         break;
     case delay_source::kind::vienna_grid:
         r.zenith = from_vienna(
-            detail::vienna_grid_at(*detail::values_of(source.data()), t, lat, lon, r.height),
+            detail::vienna_grid_at(*detail::values_of(source.data()), t, lat, lon, ellipsoidal),
             source.data().has_gradients());
         break;
     case delay_source::kind::vienna_station:
@@ -300,9 +327,9 @@ slant_delay_result slant_delay(double mjd, double azimuth, double elevation, dou
                                        latitude, longitude, height, kept);
     const detail::sine_and_cosine e = detail::sine_cosine(elevation);
     const mapping_result m =
-        uses_vmf3(choice) ? vmf3_at_sine(choice, p.fractions, e.sine, p.height)
+        uses_vmf3(choice) ? vmf3_at_sine(choice, p.fractions, e.sine, p.mapping_height)
                           : other_mapping_at(choice, mjd, elevation, latitude, longitude,
-                                             p.height, p.zenith.ah, p.zenith.aw);
+                                             p.mapping_height, p.zenith.ah, p.zenith.aw);
     const detail::sine_and_cosine a = detail::sine_cosine(azimuth);
     const gradient_partials g =
         gradient_partials_of(e.sine, e.cosine, a.sine, a.cosine, options.gradient_c);
@@ -336,7 +363,7 @@ constexpr int RESULTS = sizeof RESULT_SLOTS / sizeof RESULT_SLOTS[0];
 // Separate arrays, so that the arithmetic steps run over them lane by
 // lane (a vector lane rounds as the scalar operation does).
 struct block_series {
-    double height[BLOCK_POINTS];
+    double height[BLOCK_POINTS];  // the mapping function's (site_epoch::mapping_height)
     double ah[BLOCK_POINTS], aw[BLOCK_POINTS];
     double zhd[BLOCK_POINTS], zwd[BLOCK_POINTS];
     double gn[BLOCK_POINTS], ge[BLOCK_POINTS];
@@ -404,7 +431,7 @@ private:
                 entry = site_epoch_at(source_, grids_, options_, mapping_, t, lat, lon, height,
                                       state.seasons);
             }
-            b.height[i] = entry.height;
+            b.height[i] = entry.mapping_height;
             b.ah[i] = entry.zenith.ah;
             b.aw[i] = entry.zenith.aw;
             b.zhd[i] = entry.zenith.zhd;

@@ -154,6 +154,75 @@ TEST(SlantDelay, OrthometricHeightsOnRequest) {
     }
 }
 
+// Each mapping name means one function for each kind of source: the form
+// the source's a coefficients call for where the name leaves it open.
+TEST(SlantDelay, MappingNamesMeanOneFunctionPerSource) {
+    use_test_grid();
+    temporary_folder folder;
+    const std::string station_file = folder.file("2018329.v3gr_g");
+    write_text(station_file, "ALGO  58447.00  0.00121660  0.00055102  2.3055  0.0590  1000.1  "
+                             "-3.1  3.4  -0.35  0.12  -0.05  0.02\n");
+    const slantfac::vienna_data station = slantfac::load_vienna({station_file});
+    const delay_source sources[] = {delay_source(), delay_source::vienna(vmf3_grid()),
+                                    delay_source::station(station, "ALGO")};
+    // Rows: the choices in their order; columns: GPT3, a grid, a station.
+    const mapping_choice a = mapping_choice::vmf3_ht, b = mapping_choice::vmf3,
+                         c = mapping_choice::vmf1_ht, d = mapping_choice::vmf1,
+                         g = mapping_choice::gmf, n = mapping_choice::niell;
+    const mapping_choice meaning[slantfac::MAPPING_CHOICES][3] = {
+        {a, a, b},  // automatic: the source's own (a V3GR station: VMF3 without correction)
+        {a, a, a},  // vmf3_ht: always with the height correction
+        {a, a, b},  // vmf3: with it where ah refers to sea level
+        {c, c, c},  // vmf1_ht
+        {c, c, d},  // vmf1
+        {g, g, g},  // gmf
+        {n, n, n},  // niell
+    };
+    for (int choice = 0; choice < slantfac::MAPPING_CHOICES; ++choice) {
+        for (int source = 0; source < 3; ++source) {
+            EXPECT_EQ(slantfac::resolved_mapping(sources[source],
+                                                 static_cast<mapping_choice>(choice)),
+                      meaning[choice][source])
+                << slantfac::MAPPING_NAMES[choice] << ", source " << source;
+        }
+    }
+}
+
+// GMF takes the height above mean sea level, as GMF.F does, whatever the
+// datum given: the orthometric height itself, or the ellipsoidal one less
+// GPT3's undulation (44 m at Vienna: 2.2 mm of slant delay at 5 degrees).
+TEST(SlantDelay, GmfAtTheHeightAboveMeanSeaLevel) {
+    use_test_grid();
+    const double t = 58447.0, az = 0.0, el = 5.0 * RAD, lat = 48.2, lon = 16.37, height = 200.0;
+    const double n = slantfac::gpt3_ellipsoidal_height(slantfac::default_gpt3_grid(), lat, lon, 0.0);
+    slant_delay_options gmf;
+    gmf.mapping = mapping_choice::gmf;
+    slant_delay_options gmf_orthometric = gmf;
+    gmf_orthometric.datum = slantfac::height_datum::orthometric;
+    for (const delay_source& source : {delay_source(), delay_source::vienna(vmf3_grid())}) {
+        const slant_delay_result given_orthometric =
+            slant_delay(t, az, el, lat, lon, height, source, gmf_orthometric);
+        EXPECT_EQ(bits(given_orthometric.hydrostatic_mapping),
+                  bits(slantfac::gmf(t, el, lat, lon, height).hydrostatic));
+        const slant_delay_result given_ellipsoidal =
+            slant_delay(t, az, el, lat, lon, height, source, gmf);
+        EXPECT_EQ(bits(given_ellipsoidal.hydrostatic_mapping),
+                  bits(slantfac::gmf(t, el, lat, lon, height - n).hydrostatic));
+        // The batch feeds GMF the same height.
+        double mh = 0.0;
+        slantfac::slant_delay_outputs out;
+        out.hydrostatic_mapping = &mh;
+        slantfac::slant_delay(1, slantfac::repeated(t), slantfac::repeated(az),
+                              slantfac::repeated(el), slantfac::repeated(lat),
+                              slantfac::repeated(lon), slantfac::repeated(height), source, gmf,
+                              out);
+        EXPECT_EQ(bits(mh), bits(given_ellipsoidal.hydrostatic_mapping));
+    }
+    EXPECT_NEAR(slantfac::gmf(t, el, lat, lon, height + n).hydrostatic -
+                    slantfac::gmf(t, el, lat, lon, height).hydrostatic,
+                9.7e-4, 0.1e-4);
+}
+
 // A grid given for the undulations converts the orthometric heights,
 // whatever the source: here the test grid with every undulation 10 m
 // higher.
@@ -254,8 +323,10 @@ TEST(SlantDelayBatch, SameBitsAsSinglePoints) {
     slant_delay_options niell;
     niell.mapping = mapping_choice::niell;
     niell.gradient_c = slantfac::APG_GRADIENT_C;
-    slant_delay_options vmf3_alone;
-    vmf3_alone.mapping = mapping_choice::vmf3;
+    slant_delay_options vmf3_named;
+    vmf3_named.mapping = mapping_choice::vmf3;
+    slant_delay_options vmf3_ht_named;
+    vmf3_ht_named.mapping = mapping_choice::vmf3_ht;
     slant_delay_options gmf;
     gmf.mapping = mapping_choice::gmf;
     slant_delay_options undulations_given = orthometric;
@@ -267,7 +338,8 @@ TEST(SlantDelayBatch, SameBitsAsSinglePoints) {
         {"vmf3 grid, vmf1_ht", delay_source::vienna(two), vmf1},
         {"static gpt3, niell", delay_source::gpt3(slantfac::default_gpt3_grid(), true), niell},
         {"v3gr station", delay_source::station(station, "ALGO"), {}},
-        {"gpt3, vmf3 without height correction", delay_source(), vmf3_alone},
+        {"gpt3, vmf3 by name (its height-corrected form)", delay_source(), vmf3_named},
+        {"v3gr station, vmf3_ht", delay_source::station(station, "ALGO"), vmf3_ht_named},
         {"vmf3 grid, gmf", delay_source::vienna(two), gmf},
         {"vmf3 grid, orthometric, undulation grid given", delay_source::vienna(two),
          undulations_given},
@@ -281,7 +353,8 @@ TEST(SlantDelayBatch, SameBitsAsSinglePoints) {
             v.options.datum == slantfac::height_datum::ellipsoidal) {
             // The mapping functions and gradient partials of a slant delay
             // are those of the models called on their own.
-            const bool with_height = v.options.mapping == mapping_choice::automatic;
+            const bool with_height =
+                slantfac::resolved_mapping(v.source, v.options.mapping) == mapping_choice::vmf3_ht;
             for (std::size_t k = 0; k < n; ++k) {
                 const slantfac::gpt3_result g =
                     slantfac::gpt3(slantfac::default_gpt3_grid(), t[k], lat[k], lon[k], h[k]);

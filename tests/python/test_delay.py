@@ -226,6 +226,35 @@ def test_the_mapping_can_be_chosen():
         slantfac.slant_delay(*args, vmf1, mapping="vmf2")
 
 
+def test_a_mapping_name_means_one_function_in_every_host():
+    # 'vmf3' is VMF3 in the form the source's a coefficients call for: with
+    # the height correction for GPT3, as 'vmf3_ht' and the source's own
+    # choice; the core's table of names is the one both hosts read.
+    assert slantfac._core.MAPPING_NAMES == ("automatic", "vmf3_ht", "vmf3", "vmf1_ht", "vmf1",
+                                             "gmf", "niell")
+    args = (58447.0, 0.0, np.radians(5.0), 48.2, 16.37, 2000.0)
+    by_name = slantfac.slant_delay(*args, mapping="vmf3")
+    assert by_name.total == slantfac.slant_delay(*args, mapping="vmf3_ht").total
+    assert by_name.total == slantfac.slant_delay(*args).total
+    assert by_name.total == pytest.approx(18.970796, abs=5e-7)
+
+
+def test_gmf_takes_the_height_above_mean_sea_level():
+    # GMF.F's height is above mean sea level: the orthometric height itself,
+    # whichever datum the heights are given in.
+    h, lat, lon, el = 200.0, 48.2, 16.37, np.radians(5.0)
+    given = slantfac.slant_delay(58447.0, 0.0, el, lat, lon, h, mapping="gmf",
+                                 datum="orthometric", partials=True)
+    n = slantfac.gpt3(0.0, lat, lon, 0.0, static=True).undulation
+    assert given.hydrostatic / given.total > 0.9
+    m = slantfac.gmf(58447.0, el, lat, lon, h)
+    zenith = slantfac.slant_delay(58447.0, 0.0, np.pi / 2, lat, lon, h, datum="orthometric")
+    assert given.hydrostatic == m.hydrostatic * zenith.hydrostatic
+    assert m.hydrostatic == pytest.approx(10.148265, abs=5e-7)
+    ellipsoidal = slantfac.slant_delay(58447.0, 0.0, el, lat, lon, h + n, mapping="gmf")
+    assert ellipsoidal.hydrostatic == pytest.approx(given.hydrostatic, rel=1e-15)
+
+
 def test_grids_are_found_named_and_kept(tmp_path, monkeypatch):
     default = slantfac._sources.default_gpt3_grid()
     assert Path(default.path).name == "gpt3_5.grd" and default.cells == 2592
