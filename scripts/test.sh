@@ -21,14 +21,41 @@ cd "$root"
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
 
-# Runs the workflows of independent presets side by side, each into its log
-# build/PRESET.log, which is shown when all have ended; fails when one did.
+# Every workflow's output is kept in build/logs/PRESET.log; at the end (or
+# at the first failure) one line sums up the CTest runs of them all.
+logs="$root/build/logs"
+rm -rf "$logs"
+mkdir -p "$logs"
+started=$SECONDS
+summary() {
+    local status=$?
+    awk -v seconds=$((SECONDS - started)) -v status="$status" '
+        /tests passed, [0-9]+ tests? failed out of [0-9]+/ {
+            for (i = 1; i < NF; i++) if ($(i + 2) == "failed") failed += $i
+            runs++; total += $NF
+        }
+        /\((Skipped|Disabled)\)$/ { skipped++ }
+        END {
+            printf "== %s: %d CTest runs, %d tests: %d passed, %d failed, %d skipped, in %d min %d s\n",
+                (status == 0 ? "all passed" : "FAILED"), runs, total, total - failed - skipped,
+                failed, skipped, seconds / 60, seconds % 60
+        }' "$logs"/*.log
+}
+trap summary EXIT
+
+# Runs one workflow, its output shown and kept in its log.
+workflow() {
+    cmake --workflow --preset "$1" 2>&1 | tee "$logs/$1.log"
+    return "${PIPESTATUS[0]}"
+}
+
+# Runs the workflows of independent presets side by side, each into its log,
+# which is shown when all have ended; fails when one did.
 side_by_side() {
     local preset status=0
     local -A jobs=()
-    mkdir -p build
     for preset in "$@"; do
-        cmake --workflow --preset "$preset" >"build/$preset.log" 2>&1 &
+        cmake --workflow --preset "$preset" >"$logs/$preset.log" 2>&1 &
         jobs[$preset]=$!
     done
     for preset in "$@"; do
@@ -38,21 +65,21 @@ side_by_side() {
             echo "== $preset: FAILED"
             status=1
         fi
-        cat "build/$preset.log"
+        cat "$logs/$preset.log"
     done
     return "$status"
 }
 
 for preset in default mexa64; do
-    cmake --workflow --preset "$preset"
+    workflow "$preset"
 done
 # The cross builds mostly wait on Wine and qemu: side by side, with the
 # sanitizer and Clang trees.
 side_by_side win32 win64 aarch64 sanitize clang
 # Reads the results the default, win32, win64 and aarch64 trees' tests
 # have just written.
-cmake --workflow --preset crossbuild
+workflow crossbuild
 # The release files from the trees above, then each unpacked, installed
 # and used as a user does (preset release).
 scripts/dist.sh
-cmake --workflow --preset release
+workflow release
