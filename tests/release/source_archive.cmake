@@ -1,5 +1,6 @@
 # The C++ source archive as a user builds it: unpacked, configured with
-# CMake alone (GoogleTest, Octave and Python hidden from it), built and
+# CMake alone as the README says (no build type named; GoogleTest, Octave
+# and Python hidden from it), which must choose an optimised build, built and
 # installed into a prefix; then a program of the user's (the consumer
 # project of tests/consumer) is built against the installation with
 # find_package(slantfac VERSION) and run.
@@ -20,10 +21,15 @@ if(NOT EXISTS "${source}/CMakeLists.txt")
     message(FATAL_ERROR "${ARCHIVE} holds no slantfac-${VERSION}/CMakeLists.txt")
 endif()
 set(prefix "${WORK_DIR}/prefix")
-run(${CMAKE_COMMAND} -S "${source}" -B "${WORK_DIR}/build" -DCMAKE_BUILD_TYPE=Release
+run(${CMAKE_COMMAND} -S "${source}" -B "${WORK_DIR}/build"
     "-DCMAKE_INSTALL_PREFIX=${prefix}"
     -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
     -DCMAKE_DISABLE_FIND_PACKAGE_Python=ON -DCMAKE_DISABLE_FIND_PACKAGE_Python3=ON)
+file(STRINGS "${WORK_DIR}/build/CMakeCache.txt" build_type REGEX "^CMAKE_BUILD_TYPE:")
+if(NOT build_type STREQUAL "CMAKE_BUILD_TYPE:STRING=Release")
+    message(FATAL_ERROR "configured without a build type, the archive chose '${build_type}', "
+                        "not an optimised Release build")
+endif()
 run(${CMAKE_COMMAND} --build "${WORK_DIR}/build" --parallel)
 run(${CMAKE_COMMAND} --install "${WORK_DIR}/build")
 file(GLOB_RECURSE config_version_file "${prefix}/*/slantfacConfigVersion.cmake")
