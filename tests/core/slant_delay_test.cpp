@@ -99,6 +99,7 @@ TEST(SlantDelay, Gpt3ByDefault) {
 }
 
 TEST(SlantDelay, ViennaGridsWithTheirMappingFunctions) {
+    use_test_grid();  // GMF's height above mean sea level takes GPT3's undulation
     const double t = 58447.0, az = 2.0, el = 12.0 * RAD, lat = 38.5, lon = 279.0, h = 100.0;
     const delay_source grid = delay_source::vienna(vmf3_grid());
     const slant_delay_result r = slant_delay(t, az, el, lat, lon, h, grid);
