@@ -6,6 +6,23 @@
 // computes on the calling thread and, for large batches, on threads kept
 // for the purpose between calls, and gives the same bits whatever the
 // number of threads.
+//
+// Errors. A batch function checks at its entry, before it writes any
+// output, that every series it needs is given: for count > 0 a series with
+// a null `data` where the function takes none (or a null required output)
+// is refused with std::invalid_argument, whose what() reads
+// "slantfac::FUNCTION: ARGUMENT: ...". Its other errors are those its own
+// declaration lists. Whatever the evaluation of a stretch of points throws
+// (std::bad_alloc when the working state of a thread cannot be allocated,
+// as the slant-delay batch allocates one) stops the batch: no thread takes
+// on another stretch, those under way end, and once every thread has left
+// the batch the first exception is rethrown on the calling thread; later
+// ones are dropped. The outputs then hold results for some points only and
+// must be discarded. The kept threads survive and serve the batches after
+// it. A thread that cannot be started, or no memory for the threads'
+// bookkeeping, is not an error: the threads there (or the calling thread
+// alone) take the whole batch. An exception thrown by stop_requested is
+// handled as one of the evaluation.
 #ifndef SLANTFAC_BATCH_HPP
 #define SLANTFAC_BATCH_HPP
 

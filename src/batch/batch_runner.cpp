@@ -5,10 +5,14 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
+#include <exception>
 #include <mutex>
 #include <new>
+#include <stdexcept>
+#include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #if !defined(_WIN32)
@@ -44,25 +48,61 @@ struct chunk_job {
     std::size_t chunk_points;
     std::size_t chunks;
     std::atomic<std::size_t> next_chunk{0};
+    // Set when the stop check asked to stop or a chunk threw: no thread
+    // takes on another chunk.
     std::atomic<bool> stopped{false};
+    // The first exception a chunk threw, kept for the calling thread to
+    // rethrow once every thread has left the job. Written only by the
+    // thread that set `failed` first; read by the calling thread after the
+    // helpers have left (under the pool's mutex, which orders the two).
+    std::atomic<bool> failed{false};
+    std::exception_ptr failure;
     unsigned helpers_wanted = 0;  // kept threads that may join
     unsigned helpers_joined = 0;
     unsigned helpers_inside = 0;
 
-    // Takes the next chunk and runs it; false when none is left.
+    // Keeps the first exception and stops the job. A later one is dropped:
+    // the caller can be told of one only.
+    void fail(std::exception_ptr error) noexcept {
+        if (!failed.exchange(true)) {
+            failure = std::move(error);
+        }
+        stopped.store(true, std::memory_order_relaxed);
+    }
+
+    // Takes the next chunk and runs it; false when none is left, the job
+    // has stopped, or the chunk threw (the exception is kept: a kept thread
+    // must go on serving, and the calling thread must wait for the others
+    // before it leaves, since the job lives on its stack).
     bool run_next_chunk() noexcept {
+        if (stopped.load(std::memory_order_relaxed)) {
+            return false;
+        }
         const std::size_t c = next_chunk.fetch_add(1, std::memory_order_relaxed);
         if (c >= chunks) {
             return false;
         }
         const std::size_t begin = c * chunk_points;
-        function(context, begin, std::min(count, begin + chunk_points));
+        try {
+            function(context, begin, std::min(count, begin + chunk_points));
+        } catch (...) {
+            fail(std::current_exception());
+            return false;
+        }
         return true;
     }
 
-    // Takes chunks until none is left or the batch is stopped.
+    // Takes chunks until none is left or the job has stopped.
     void work() noexcept {
-        while (!stopped.load(std::memory_order_relaxed) && run_next_chunk()) {
+        while (run_next_chunk()) {
+        }
+    }
+
+    // On the calling thread once every helper has left: the kept exception
+    // is rethrown here.
+    void rethrow_failure() const {
+        if (failed.load()) {
+            std::rethrow_exception(failure);
         }
     }
 };
@@ -81,12 +121,25 @@ public:
                 grow(helpers, lock);
                 job.helpers_wanted = std::min<unsigned>(helpers, static_cast<unsigned>(workers_.size()));
                 if (job.helpers_wanted > 0) {
-                    waiting_.push_back(&job);
-                    work_available_.notify_all();
+                    try {
+                        waiting_.push_back(&job);
+                        work_available_.notify_all();
+                    } catch (const std::bad_alloc&) {
+                        // No memory to queue the job: the calling thread
+                        // takes every chunk.
+                        job.helpers_wanted = 0;
+                    }
                 }
             }
         }
-        const bool completed = work_on_calling_thread(job, stop);
+        bool completed = false;
+        try {
+            completed = work_on_calling_thread(job, stop);
+        } catch (...) {
+            // The stop check threw: stop the job, but leave only once the
+            // helpers have.
+            job.fail(std::current_exception());
+        }
         std::unique_lock<std::mutex> lock(mutex_);
         // No helper may join once every chunk is taken or the batch has
         // stopped; then wait for those inside.
@@ -95,6 +148,8 @@ public:
             waiting_.erase(queued);
         }
         helper_left_.wait(lock, [&job] { return job.helpers_inside == 0; });
+        lock.unlock();
+        job.rethrow_failure();
         return completed;
     }
 
@@ -121,8 +176,9 @@ public:
 
     std::mutex& mutex() { return mutex_; }
 
-    // The calling thread's share: chunks until none is left, asking the
-    // stop check (if any) before each.
+    // The calling thread's share: chunks until none is left or the job has
+    // stopped, asking the stop check (if any) before each. False when the
+    // stop check stopped it.
     static bool work_on_calling_thread(chunk_job& job, const batch_options& stop) {
         if (stop.stop_requested == nullptr) {
             job.work();
@@ -225,10 +281,12 @@ struct release_at_unload {
 release_at_unload releaser;
 #endif
 
-thread_pool& pool() {
+// The process's pool, made at the first batch that wants threads; null
+// when there is no memory for it (the calling thread then computes alone).
+thread_pool* pool() {
     thread_pool* pool = the_pool.load(std::memory_order_acquire);
     if (pool != nullptr) {
-        return *pool;
+        return pool;
     }
     std::lock_guard<std::mutex> lock(lifecycle_mutex());
     pool = the_pool.load();
@@ -238,10 +296,10 @@ thread_pool& pool() {
             pthread_atfork(before_fork, after_fork_in_parent, after_fork_in_child) == 0;
         (void)fork_handlers_registered;
 #endif
-        pool = new thread_pool;
+        pool = new (std::nothrow) thread_pool;
         the_pool.store(pool, std::memory_order_release);
     }
-    return *pool;
+    return pool;
 }
 
 }  // namespace
@@ -282,9 +340,31 @@ bool run_in_chunks(std::size_t count, unsigned threads, std::size_t chunk_points
     job.chunks = (count - 1) / chunk_points + 1;
     const std::size_t workers = std::min<std::size_t>(std::max(threads, 1u), job.chunks);
     if (workers == 1) {
-        return thread_pool::work_on_calling_thread(job, stop);
+        const bool completed = thread_pool::work_on_calling_thread(job, stop);
+        job.rethrow_failure();
+        return completed;
     }
-    return pool().run(job, static_cast<unsigned>(workers - 1), stop);
+    thread_pool* const threads_kept = pool();
+    if (threads_kept == nullptr) {
+        const bool completed = thread_pool::work_on_calling_thread(job, stop);
+        job.rethrow_failure();
+        return completed;
+    }
+    return threads_kept->run(job, static_cast<unsigned>(workers - 1), stop);
+}
+
+void require_series(const char* function, const char* argument, const input_series& series,
+                    std::size_t count) {
+    require_values(function, argument, series.data, count);
+}
+
+void require_values(const char* function, const char* argument, const void* values,
+                    std::size_t count) {
+    if (values == nullptr && count > 0) {
+        throw std::invalid_argument(std::string("slantfac::") + function + ": " + argument +
+                                    ": expected " + std::to_string(count) +
+                                    " values, received none (a null pointer)");
+    }
 }
 
 bool run_batch(std::size_t count, const batch_options& options, chunk_function function,

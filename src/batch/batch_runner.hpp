@@ -18,6 +18,15 @@ inline double value_at(const input_series& series, std::size_t k) {
     return series.data[k * series.stride];
 }
 
+// The entry checks of the public batch functions: std::invalid_argument
+// "slantfac::FUNCTION: ARGUMENT: ..." when a series (or an output) the
+// function needs for `count` points has null data. Nothing is read or
+// written before them.
+void require_series(const char* function, const char* argument, const input_series& series,
+                    std::size_t count);
+void require_values(const char* function, const char* argument, const void* values,
+                    std::size_t count);
+
 // Evaluates points begin to end - 1. Called with a context the caller owns.
 using chunk_function = void (*)(void* context, std::size_t begin, std::size_t end);
 
@@ -42,6 +51,13 @@ inline constexpr std::size_t STOPPABLE_CHUNK_POINTS = 65536;
 // chunk was evaluated, false when stop.stop_requested asked to stop (some
 // chunks were then skipped). Every chunk taken on has ended when it
 // returns. Threads that cannot be started leave their share to the others.
+//
+// A chunk that throws (std::bad_alloc for its working state, say) stops
+// the batch as the stop check does: no thread takes on another chunk. Once
+// every thread has left the batch, the first exception thrown is rethrown
+// here, on the calling thread; later ones are dropped. The kept threads go
+// on serving later batches. An exception of the stop check is handled
+// alike.
 bool run_in_chunks(std::size_t count, unsigned threads, std::size_t chunk_points,
                    chunk_function function, void* context, const batch_options& stop);
 

@@ -1,11 +1,15 @@
 // The threads batches keep between calls: kept and reused, ended by
 // release_threads, shared by concurrent callers, forgotten in a fork child;
-// and the stop check, which ends a batch between chunks.
+// the stop check, which ends a batch between chunks; and a chunk that
+// throws, whose exception reaches the caller once every thread has left.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <new>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -178,6 +182,95 @@ TEST(StopCheck, EndsTheBatchBetweenChunks) {
         tally all(300000);
         EXPECT_TRUE(run_in_chunks(all.visits.size(), threads, 0, all, options));
         EXPECT_TRUE(all.each_once());
+    }
+    slantfac::release_threads();
+}
+
+// A chunk that throws (as one whose working state cannot be allocated
+// does) stops the batch; its exception arrives on the calling thread only
+// after every thread has left the batch, and the kept threads serve the
+// batches after it.
+TEST(ChunkFailure, ReachesTheCallerAfterEveryThreadHasLeft) {
+    constexpr std::size_t POINTS = 200000;
+    constexpr std::size_t CHUNK = 1000;
+    for (unsigned threads : {1u, 4u}) {
+        for (std::size_t failing : {std::size_t{0}, std::size_t{7}, POINTS / CHUNK - 1}) {
+            slantfac::release_threads();
+            tally t(POINTS);
+            auto failing_chunk = [&](std::size_t begin, std::size_t end) {
+                if (begin == failing * CHUNK) {
+                    throw std::bad_alloc();
+                }
+                // Long enough that helpers are inside their chunks when the
+                // failing one throws.
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+                t(begin, end);
+            };
+            EXPECT_THROW(run_in_chunks(POINTS, threads, CHUNK, failing_chunk), std::bad_alloc)
+                << threads << " threads, chunk " << failing;
+            // Nothing is written once the exception has arrived: no thread
+            // is still inside the batch.
+            std::vector<int> seen(POINTS);
+            for (std::size_t k = 0; k < POINTS; ++k) {
+                seen[k] = t.visits[k].load();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::size_t done = 0;
+            for (std::size_t k = 0; k < POINTS; ++k) {
+                ASSERT_EQ(t.visits[k].load(), seen[k]) << "point " << k << " written late";
+                ASSERT_LE(seen[k], 1) << "point " << k;
+                done += static_cast<std::size_t>(seen[k]);
+            }
+            for (std::size_t k = failing * CHUNK; k < (failing + 1) * CHUNK; ++k) {
+                ASSERT_EQ(seen[k], 0) << "point " << k << " of the failing chunk";
+            }
+            // The batch stopped: on one thread nothing after the failing
+            // chunk ran; on several, the chunks under way ended and few
+            // others began (chunks are taken in order).
+            if (threads == 1) {
+                EXPECT_EQ(done, failing * CHUNK);
+            } else if (failing < 10) {
+                EXPECT_LT(done, POINTS / 2);
+            }
+            EXPECT_EQ(slantfac::kept_threads(), threads - 1);
+            // The same threads serve the next batch.
+            tally after(POINTS);
+            EXPECT_TRUE(run_in_chunks(POINTS, threads, CHUNK, after));
+            EXPECT_TRUE(after.each_once()) << threads << " threads, chunk " << failing;
+            EXPECT_EQ(slantfac::kept_threads(), threads - 1);
+        }
+    }
+    slantfac::release_threads();
+}
+
+// Of several chunks that throw, one exception arrives (on one thread, that
+// of the first chunk); an exception of the stop check arrives as well.
+TEST(ChunkFailure, OneExceptionArrivesAndAThrowingStopCheckIsOne) {
+    for (unsigned threads : {1u, 4u}) {
+        auto every_fifth_throws = [](std::size_t begin, std::size_t) {
+            if (begin % 5000 == 3000) {
+                throw std::runtime_error("chunk at " + std::to_string(begin));
+            }
+        };
+        try {
+            run_in_chunks(100000, threads, 1000, every_fifth_throws);
+            ADD_FAILURE() << "no exception on " << threads << " threads";
+        } catch (const std::runtime_error& error) {
+            const std::string what = error.what();
+            if (threads == 1) {
+                EXPECT_EQ(what, "chunk at 3000");
+            } else {
+                EXPECT_EQ(what.rfind("chunk at ", 0), 0u) << what;
+            }
+        }
+
+        slantfac::batch_options options;
+        options.stop_requested = [](void*) -> bool { throw std::length_error("stop check"); };
+        tally t(100000);
+        EXPECT_THROW(run_in_chunks(t.visits.size(), threads, 1000, t, options), std::length_error);
+        tally after(100000);
+        EXPECT_TRUE(run_in_chunks(after.visits.size(), threads, 1000, after));
+        EXPECT_TRUE(after.each_once());
     }
     slantfac::release_threads();
 }
