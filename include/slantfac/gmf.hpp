@@ -72,7 +72,9 @@ mapping_derivatives gmf_derivatives(double mjd, double elevation, double latitud
 /// bit for bit) are kept for a few sites at once, and the fractions of a
 /// site for its last epoch, so data ordered by epoch costs about what the
 /// Niell batch costs per point. Returns false when options.stop_requested
-/// stopped it, else true.
+/// stopped it, else true. Throws std::invalid_argument, before it writes
+/// anything, when count > 0 and any input series is null (each is needed);
+/// nothing else.
 bool gmf(std::size_t count, input_series mjd, input_series elevation, input_series latitude,
          input_series longitude, input_series height, const mapping_outputs& out,
          const batch_options& options = {});

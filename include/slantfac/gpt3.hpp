@@ -190,7 +190,9 @@ struct gpt3_outputs {
 /// GPT3 for N points, with the bits of gpt3() point by point for every
 /// thread count. Points that repeat a site and an epoch (observations of
 /// several satellites) are computed once. Returns false when stopped
-/// (batch_options::stop_requested).
+/// (batch_options::stop_requested). Throws std::invalid_argument, before it
+/// writes anything, when count > 0 and any input series is null (mjd too,
+/// with is_static); nothing else.
 bool gpt3(const gpt3_grid& grid, std::size_t count, input_series mjd, input_series latitude,
           input_series longitude, input_series height, bool is_static,
           const gpt3_outputs& out, const batch_options& options = {});
@@ -198,7 +200,9 @@ bool gpt3(const gpt3_grid& grid, std::size_t count, input_series mjd, input_seri
 /// gpt3_ellipsoidal_height for N points: heights_out[k] = orthometric
 /// height + N at point k, to the bit what gpt3_ellipsoidal_height gives
 /// (the undulations from the GPT3 batch, each site's computed once).
-/// Returns false when options.stop_requested stopped it, else true.
+/// Returns false when options.stop_requested stopped it, else true. Throws
+/// std::invalid_argument, before it writes anything, when count > 0 and an
+/// input series or heights_out is null; nothing else.
 bool gpt3_ellipsoidal_heights(const gpt3_grid& grid, std::size_t count, input_series latitude,
                               input_series longitude, input_series orthometric_height,
                               double* heights_out, const batch_options& options = {});

@@ -62,7 +62,9 @@ struct gradient_outputs {
 /// gradient for N points; azimuth may be "not given" (null data) when north
 /// and east are not wanted. Element k of each output is, to the bit, what
 /// gradient gives for point k, for every thread count and chunking.
-/// Returns false when stopped.
+/// Returns false when stopped. Throws std::invalid_argument, before it
+/// writes anything, when count > 0 and the elevation, the C series or (with
+/// north or east wanted) the azimuth is null; nothing else.
 bool gradient(std::size_t count, input_series azimuth, input_series elevation, double c,
               const gradient_outputs& out, const batch_options& options = {});
 

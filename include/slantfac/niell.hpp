@@ -118,7 +118,9 @@ mapping_derivatives niell_derivatives(double mjd, double elevation, double latit
 /// chunking; the derivatives are computed only when one of them is wanted,
 /// and without them the values are those of evaluate_mapping_batch. Per-site
 /// and per-epoch work is kept as there. Returns false when
-/// options.stop_requested stopped it, else true.
+/// options.stop_requested stopped it, else true. Throws
+/// std::invalid_argument, before it writes anything, when count > 0 and any
+/// input series is null (each is needed); nothing else.
 bool niell(std::size_t count, input_series mjd, input_series elevation, input_series latitude,
            input_series height, const mapping_outputs& out, const batch_options& options = {});
 
@@ -173,7 +175,7 @@ bool niell(std::size_t count, input_series mjd, input_series elevation, input_se
 ///    compute: they call back into no host. If a thread cannot be started
 ///    (the system refuses one, or memory runs short), the threads there, or
 ///    the calling thread alone, take its share: every point is evaluated in
-///    any case and the function throws nothing.
+///    any case.
 /// 5. On the calling thread alone nothing is allocated; with more threads,
 ///    only the threads kept and their bookkeeping, once.
 /// 6. The outputs must not overlap the inputs. Calls on several threads at
@@ -181,6 +183,9 @@ bool niell(std::size_t count, input_series mjd, input_series elevation, input_se
 /// 7. The form with batch_options also takes a stop check; it returns false
 ///    when that check stopped the batch (some outputs are then not
 ///    written), else true.
+/// 8. Throws std::invalid_argument, naming the function and the argument,
+///    when count > 0 and time, elevation, latitude, height or
+///    hydrostatic_out is null, before anything is written; nothing else.
 void evaluate_mapping_batch(std::size_t count, const double* time, std::size_t time_stride,
                             const double* elevation, std::size_t elevation_stride,
                             const double* latitude, std::size_t latitude_stride,
@@ -210,7 +215,7 @@ bool evaluate_mapping_batch(std::size_t count, const double* time, std::size_t t
 /// Notes:
 /// 1. evaluate_mapping_batch with every stride 1: element k is niell(mjd[k],
 ///    elevation[k], latitude[k], height[k]), with the notes there (on the
-///    thread count among them).
+///    thread count and the errors among them).
 void niell(std::size_t count, const double* mjd, const double* elevation, const double* latitude,
            const double* height, double* hydrostatic_out, double* wet_out, unsigned threads = 1);
 

@@ -201,6 +201,19 @@ struct slant_delay_outputs {
 /// Vienna source checks the whole series of epochs against its span before
 /// computing anything (and throws vienna_span_error then). Returns false
 /// when stopped.
+///
+/// Throws, besides the errors of the single-point form:
+///   std::invalid_argument  before anything is computed, for count > 0 and
+///                          a null mjd, azimuth, elevation, latitude,
+///                          longitude or height series (every one is
+///                          needed); the message names the argument.
+///   std::bad_alloc         when the working state of a thread that
+///                          computes (about 240 KB: the series of 1024
+///                          points at a time) cannot be allocated.
+/// An exception thrown while the points are computed stops the batch and
+/// reaches the caller once every thread has left it (see
+/// <slantfac/batch.hpp>); the outputs then hold results for some points
+/// only and must be discarded.
 bool slant_delay(std::size_t count, input_series mjd, input_series azimuth,
                  input_series elevation, input_series latitude, input_series longitude,
                  input_series height, const delay_source& source,

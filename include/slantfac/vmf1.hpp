@@ -69,7 +69,9 @@ mapping_derivatives vmf1_ht_derivatives(double mjd, double elevation, double lat
 /// height.data the vmf1 form. Bits as vmf1_ht_derivatives / vmf1_derivatives
 /// point by point, for every thread count and chunking; the season of the
 /// last epoch and the terms of the last latitude are kept. Outputs not
-/// wanted are null. Returns false when stopped.
+/// wanted are null. Returns false when stopped. Throws
+/// std::invalid_argument, before it writes anything, when count > 0 and
+/// mjd, elevation, latitude, ah or aw is null; nothing else.
 bool vmf1(std::size_t count, input_series mjd, input_series elevation, input_series latitude,
           input_series height, input_series ah, input_series aw, const mapping_outputs& out,
           const batch_options& options = {});

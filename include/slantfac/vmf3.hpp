@@ -119,7 +119,8 @@ mapping_derivatives vmf3_ht_derivatives(double mjd, double elevation, double lat
 ///              (the derivatives are not computed when both are null).
 ///   options    threads and the stop check (see batch_options).
 /// Returned (function value):
-///   false when options.stop_requested stopped the batch, else true.
+///   false when options.stop_requested stopped the batch, else true. It
+///   throws nothing (a null series is read as NaN, not refused).
 ///
 /// Notes:
 /// 1. Element k of each output is, to the bit, what vmf3_ht_derivatives

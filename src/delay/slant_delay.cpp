@@ -536,6 +536,12 @@ bool slant_delay(std::size_t count, input_series mjd, input_series azimuth,
                  input_series height, const delay_source& source,
                  const slant_delay_options& options, const slant_delay_outputs& out,
                  const batch_options& batch) {
+    detail::require_series("slant_delay", "mjd", mjd, count);
+    detail::require_series("slant_delay", "azimuth", azimuth, count);
+    detail::require_series("slant_delay", "elevation", elevation, count);
+    detail::require_series("slant_delay", "latitude", latitude, count);
+    detail::require_series("slant_delay", "longitude", longitude, count);
+    detail::require_series("slant_delay", "height", height, count);
     if (count == 0) {
         return true;
     }

@@ -281,6 +281,10 @@ void gpt3_range(const gpt3_grid::data& grid, input_series mjd, input_series lati
 bool gpt3(const gpt3_grid& grid, std::size_t count, input_series mjd, input_series latitude,
           input_series longitude, input_series height, bool is_static, const gpt3_outputs& out,
           const batch_options& options) {
+    detail::require_series("gpt3", "mjd", mjd, count);
+    detail::require_series("gpt3", "latitude", latitude, count);
+    detail::require_series("gpt3", "longitude", longitude, count);
+    detail::require_series("gpt3", "height", height, count);
     if (detail::values_of(grid) == nullptr) {
         for (std::size_t k = 0; k < count; ++k) {
             write(out, k, all_nan());
@@ -296,6 +300,11 @@ bool gpt3(const gpt3_grid& grid, std::size_t count, input_series mjd, input_seri
 bool gpt3_ellipsoidal_heights(const gpt3_grid& grid, std::size_t count, input_series latitude,
                               input_series longitude, input_series orthometric_height,
                               double* heights_out, const batch_options& options) {
+    detail::require_series("gpt3_ellipsoidal_heights", "latitude", latitude, count);
+    detail::require_series("gpt3_ellipsoidal_heights", "longitude", longitude, count);
+    detail::require_series("gpt3_ellipsoidal_heights", "orthometric_height", orthometric_height,
+                           count);
+    detail::require_values("gpt3_ellipsoidal_heights", "heights_out", heights_out, count);
     return detail::run_batch(count, options, [&](std::size_t begin, std::size_t end) {
         for (std::size_t k = begin; k < end; ++k) {
             heights_out[k] = gpt3_ellipsoidal_height(

@@ -93,6 +93,11 @@ void gmf_range(const gmf_batch& b, std::size_t begin, std::size_t end) {
 bool gmf(std::size_t count, input_series mjd, input_series elevation, input_series latitude,
          input_series longitude, input_series height, const mapping_outputs& out,
          const batch_options& options) {
+    require_series("gmf", "mjd", mjd, count);
+    require_series("gmf", "elevation", elevation, count);
+    require_series("gmf", "latitude", latitude, count);
+    require_series("gmf", "longitude", longitude, count);
+    require_series("gmf", "height", height, count);
     const gmf_batch b{mjd, elevation, latitude, longitude, height, out};
     return run_batch(count, options,
                      [&b](std::size_t begin, std::size_t end) { gmf_range(b, begin, end); });

@@ -71,6 +71,12 @@ bool gradient(std::size_t count, input_series azimuth, input_series elevation, d
 
 bool gradient(std::size_t count, input_series azimuth, input_series elevation, input_series c,
               const gradient_outputs& out, const batch_options& options) {
+    require_series("gradient", "elevation", elevation, count);
+    require_series("gradient", "c", c, count);
+    // The azimuth only when its partials are wanted.
+    if (out.north != nullptr || out.east != nullptr) {
+        require_series("gradient", "azimuth", azimuth, count);
+    }
     const gradient_batch b{azimuth, elevation, c, out};
     return run_batch(count, options, [&b](std::size_t begin, std::size_t end) {
         gradient_range(b, begin, end);

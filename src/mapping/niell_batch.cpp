@@ -144,6 +144,11 @@ bool evaluate_mapping_batch(std::size_t count, const double* time, std::size_t t
                             const double* height, std::size_t height_stride,
                             double* hydrostatic_out, double* wet_out,
                             const batch_options& options) {
+    require_values("evaluate_mapping_batch", "time", time, count);
+    require_values("evaluate_mapping_batch", "elevation", elevation, count);
+    require_values("evaluate_mapping_batch", "latitude", latitude, count);
+    require_values("evaluate_mapping_batch", "height", height, count);
+    require_values("evaluate_mapping_batch", "hydrostatic_out", hydrostatic_out, count);
     const batch_points points{time,   time_stride,   elevation,       elevation_stride,
                               latitude, latitude_stride, height,      height_stride,
                               hydrostatic_out, wet_out};
@@ -166,6 +171,10 @@ void evaluate_mapping_batch(std::size_t count, const double* time, std::size_t t
 
 bool niell(std::size_t count, input_series mjd, input_series elevation, input_series latitude,
            input_series height, const mapping_outputs& out, const batch_options& options) {
+    require_series("niell", "mjd", mjd, count);
+    require_series("niell", "elevation", elevation, count);
+    require_series("niell", "latitude", latitude, count);
+    require_series("niell", "height", height, count);
     batch_points points{mjd.data,    mjd.stride,      elevation.data, elevation.stride,
                         latitude.data, latitude.stride, height.data,  height.stride,
                         out.hydrostatic, out.wet};
@@ -178,6 +187,11 @@ bool niell(std::size_t count, input_series mjd, input_series elevation, input_se
 
 void niell(std::size_t count, const double* mjd, const double* elevation, const double* latitude,
            const double* height, double* hydrostatic_out, double* wet_out, unsigned threads) {
+    require_values("niell", "mjd", mjd, count);
+    require_values("niell", "elevation", elevation, count);
+    require_values("niell", "latitude", latitude, count);
+    require_values("niell", "height", height, count);
+    require_values("niell", "hydrostatic_out", hydrostatic_out, count);
     evaluate_mapping_batch(count, mjd, 1, elevation, 1, latitude, 1, height, 1, hydrostatic_out,
                            wet_out, threads);
 }

@@ -92,6 +92,12 @@ void vmf1_range(const vmf1_batch& b, std::size_t begin, std::size_t end) {
 bool vmf1(std::size_t count, input_series mjd, input_series elevation, input_series latitude,
           input_series height, input_series ah, input_series aw, const mapping_outputs& out,
           const batch_options& options) {
+    // The height may be left out (the form without height correction).
+    require_series("vmf1", "mjd", mjd, count);
+    require_series("vmf1", "elevation", elevation, count);
+    require_series("vmf1", "latitude", latitude, count);
+    require_series("vmf1", "ah", ah, count);
+    require_series("vmf1", "aw", aw, count);
     const vmf1_batch b{mjd, elevation, latitude, height, ah, aw, out};
     return run_batch(count, options,
                      [&b](std::size_t begin, std::size_t end) { vmf1_range(b, begin, end); });
