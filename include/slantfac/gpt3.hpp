@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <slantfac/batch.hpp>
 #include <slantfac/data_file_error.hpp>
@@ -206,6 +207,42 @@ bool gpt3(const gpt3_grid& grid, std::size_t count, input_series mjd, input_seri
 bool gpt3_ellipsoidal_heights(const gpt3_grid& grid, std::size_t count, input_series latitude,
                               input_series longitude, input_series orthometric_height,
                               double* heights_out, const batch_options& options = {});
+
+/// A GPT3 grid as plain numbers, and back: for passing a loaded grid by
+/// value (a Python pickle for workers that have no file, or another file,
+/// under the same name).
+///
+/// Given (gpt3_grid_values):
+///   grid    a loaded grid.
+/// Returned (function value):
+///   the grid as doubles, in this layout (version 1); a text is its length
+///   n, then its n bytes (0 to 255) one a double:
+///     [0] the format tag 1397507891 ("SLG3"), [1] the version, 1;
+///     [2] the cell size (degrees): 5 or 1;
+///     the path the grid was read from, as a text;
+///     then per cell, in the file's order (latitude north to south,
+///     longitude east from the cell beside 0 degrees), the 62 values of its
+///     columns 3 to 64 in the units the model computes in: the file's
+///     values, with specific humidity (columns 13 to 17), the lapse rate
+///     (18 to 22), ah and aw (25 to 34) divided by 1000 and the four
+///     gradients (45 to 64) by 100000 (so kg/kg, K/m, m); 2592 cells for
+///     the 5 degree grid, 64,800 for the 1 degree grid.
+///
+/// Given (gpt3_grid_from_values):
+///   values  count doubles in that layout.
+/// Returned (function value):
+///   the grid, answering bit for bit as the one they were made from, with
+///   its path (the file is not read).
+///
+/// Notes:
+/// 1. gpt3_grid_from_values refuses (std::invalid_argument) a wrong tag or
+///    version, a cell size other than 5 or 1, a text length or byte that is
+///    not a whole number in its range, a value that is not finite, and too
+///    few or too many numbers; the message names the field and its index.
+/// 2. gpt3_grid_values of an empty (default-made) grid throws
+///    std::invalid_argument.
+std::vector<double> gpt3_grid_values(const gpt3_grid& grid);
+gpt3_grid gpt3_grid_from_values(const double* values, std::size_t count);
 
 }  // namespace slantfac
 
