@@ -428,7 +428,7 @@ def mjd_to_datetime(mjd: _NumberArray, unit: str = ...) -> npt.NDArray[np.dateti
 def mjd_to_datetime(mjd: _ArrayContainer, unit: str = ...) -> Any: ...
 def threads_from_environment() -> int: ...
 
-_Path = Union[str, "os.PathLike[str]"]
+_Path = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
 
 def load_gpt3_grid(path: _Path) -> Gpt3Grid: ...
 def load_vienna(
@@ -439,6 +439,8 @@ _Datum = Literal["ellipsoidal", "orthometric"]
 _Grid = Union[None, _Path, Gpt3Grid]
 _Source = Union[None, Gpt3Grid, ViennaData]
 _Mapping = Optional[Literal["niell", "gmf", "vmf1", "vmf3", "vmf1_ht", "vmf3_ht"]]
+# A scalar option: a real number, or a 0-d array of one.
+_RealNumber = Union[_Number, npt.NDArray[np.floating[Any]], npt.NDArray[np.integer[Any]]]
 
 @overload
 def gpt3(
@@ -513,8 +515,8 @@ def slant_delay(
     mapping: _Mapping = ...,
     datum: _Datum = ...,
     partials: Literal[False] = ...,
-    gradient_c: float = ...,
-    station: Optional[str] = ...,
+    gradient_c: _RealNumber = ...,
+    station: Union[None, str, bytes] = ...,
     threads: Optional[int] = ...,
 ) -> SlantDelay[float]: ...
 @overload
@@ -530,8 +532,8 @@ def slant_delay(
     mapping: _Mapping = ...,
     datum: _Datum = ...,
     partials: Literal[True],
-    gradient_c: float = ...,
-    station: Optional[str] = ...,
+    gradient_c: _RealNumber = ...,
+    station: Union[None, str, bytes] = ...,
     threads: Optional[int] = ...,
 ) -> SlantDelayPartials[float]: ...
 @overload
@@ -547,8 +549,8 @@ def slant_delay(
     mapping: _Mapping = ...,
     datum: _Datum = ...,
     partials: Literal[False] = ...,
-    gradient_c: float = ...,
-    station: Optional[str] = ...,
+    gradient_c: _RealNumber = ...,
+    station: Union[None, str, bytes] = ...,
     threads: Optional[int] = ...,
 ) -> SlantDelay[_Floats]: ...
 @overload
@@ -564,8 +566,8 @@ def slant_delay(
     mapping: _Mapping = ...,
     datum: _Datum = ...,
     partials: Literal[True],
-    gradient_c: float = ...,
-    station: Optional[str] = ...,
+    gradient_c: _RealNumber = ...,
+    station: Union[None, str, bytes] = ...,
     threads: Optional[int] = ...,
 ) -> SlantDelayPartials[_Floats]: ...
 @overload
@@ -581,7 +583,7 @@ def slant_delay(
     mapping: _Mapping = ...,
     datum: _Datum = ...,
     partials: bool = ...,
-    gradient_c: float = ...,
-    station: Optional[str] = ...,
+    gradient_c: _RealNumber = ...,
+    station: Union[None, str, bytes] = ...,
     threads: Optional[int] = ...,
 ) -> Union[SlantDelay[Any], SlantDelayPartials[Any]]: ...

@@ -1,4 +1,6 @@
 """Turning the caller's arguments into what the compiled core reads."""
+import math
+import numbers
 import operator
 import sys
 
@@ -150,6 +152,51 @@ def series(array, shape):
     if not flat.flags.aligned:
         flat = flat.copy()
     return flat
+
+
+def _described(value):
+    """What a caller gave, for a message: its type, and its value (the
+    shape and dtype of an array)."""
+    if isinstance(value, np.ndarray):
+        return f"a {value.dtype} array of shape {value.shape}"
+    # A NumPy scalar's str is its value (its repr names the type in NumPy 2).
+    text = str(value) if isinstance(value, np.generic) else repr(value)
+    if len(text) > 60:
+        text = text[:57] + "..."
+    return f"{type(value).__name__} {text}"
+
+
+def real_number(function, name, value):
+    """A scalar option (a constant, not an elementwise input) as a float:
+    any real number Python or NumPy gives (int, float, numbers.Real, NumPy
+    integer and float scalars of at most 64 bits, 0-d arrays of them), if
+    finite. TypeError for booleans (which are integers to Python but never
+    meant as numbers here), complex numbers, wider floats and anything
+    else; ValueError for NaN and infinities. Both name the argument and
+    say what was received."""
+    number = value
+    if isinstance(value, np.ndarray):
+        if value.ndim != 0:
+            raise TypeError(f"{function}: {name} must be a real number, not "
+                            f"{_described(value)}")
+        number = value[()]
+    if isinstance(number, (bool, np.bool_)):
+        raise TypeError(f"{function}: {name} must be a real number, not a boolean "
+                        f"({_described(value)})")
+    if isinstance(number, np.floating) and number.dtype.itemsize > 8:
+        raise TypeError(f"{function}: {name} is {number.dtype}, which float64 cannot hold "
+                        "without rounding; convert it with numpy.float64() if that is meant")
+    if not isinstance(number, (numbers.Real, np.integer, np.floating)):
+        raise TypeError(f"{function}: {name} must be a real number, not {_described(value)}")
+    try:
+        result = float(number)
+    except OverflowError:
+        raise ValueError(f"{function}: {name} must be a finite real number, not "
+                         f"{_described(value)} (beyond the range of float64)") from None
+    if not math.isfinite(result):
+        raise ValueError(f"{function}: {name} must be a finite real number, not "
+                         f"{_described(value)}")
+    return result
 
 
 def thread_count(threads):

@@ -1,6 +1,6 @@
 # Types of the compiled core, slantfac._core (private: use the package's
 # functions).
-from typing import List, Optional, Tuple
+from typing import List, Optional, Sequence, Tuple, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -148,10 +148,12 @@ class DataFileError(ValueError):
     path: str
     line: int
 
-def load_gpt3_grid(path: str) -> Gpt3Grid: ...
-def load_vienna(paths: List[str], orography: str) -> ViennaData: ...
+def load_gpt3_grid(path: Union[str, bytes]) -> Gpt3Grid: ...
+def load_vienna(paths: Sequence[Union[str, bytes]], orography: Union[str, bytes]) -> ViennaData: ...
 def vienna_values(data: ViennaData) -> _Array: ...
 def vienna_from_values(values: _Array) -> ViennaData: ...
+def gpt3_values(grid: Gpt3Grid) -> _Array: ...
+def gpt3_from_values(values: _Array) -> Gpt3Grid: ...
 def gpt3_series(
     grid: Gpt3Grid,
     mjd: _Array,
@@ -189,7 +191,7 @@ def slant_delay_series(
     grid: Optional[Gpt3Grid],
     is_static: bool,
     data: Optional[ViennaData],
-    station: str,
+    station: Union[str, bytes],
     mapping: int,
     orthometric: bool,
     gradient_c: float,
@@ -212,7 +214,7 @@ def slant_delay_point(
     grid: Optional[Gpt3Grid],
     is_static: bool,
     data: Optional[ViennaData],
-    station: str,
+    station: Union[str, bytes],
     mapping: int,
     orthometric: bool,
     gradient_c: float,

@@ -1,12 +1,13 @@
 """GPT3, the zenith delays and the slant delay of an observation, through
 the package's one elementwise path (the grid, data set and options are
 the bound context of each form, see _elementwise.py)."""
-import math
+import os
 
 from . import _core
+from ._arrays import real_number
 from ._elementwise import Elementwise
 from ._results import Gpt3Values, SlantDelay, SlantDelayPartials
-from ._sources import Gpt3Grid, ViennaData, default_gpt3_grid, grid_argument
+from ._sources import Gpt3Grid, ViennaData, default_gpt3_grid, grid_argument, printable
 
 
 def _flag(function, name, value):
@@ -328,12 +329,14 @@ def slant_delay(mjd, azimuth, elevation, latitude, longitude, height, source=Non
         The datum of ``height``.
     partials : bool, keyword only
         True adds the partials an estimator needs.
-    gradient_c : float, keyword only
+    gradient_c : real number, keyword only
         The constant C of the gradient mapping function: 0.0032 (IERS
-        Conventions 2010, TU Wien, Orekit).
-    station : None or str, keyword only
+        Conventions 2010, TU Wien, Orekit). Any finite real number (a NumPy
+        scalar or 0-d array too); booleans are refused.
+    station : None, str or bytes, keyword only
         The station of a site-wise data set (required for one, refused for
-        the others).
+        the others), as ``stations`` lists it; bytes are the name as the
+        file writes it.
     threads : int or None, keyword only
         As for ``niell``.
 
@@ -392,13 +395,12 @@ def slant_delay(mjd, azimuth, elevation, latitude, longitude, height, source=Non
     """
     orthometric = _orthometric("slant_delay", datum)
     partials = _flag("slant_delay", "partials", partials)
-    if isinstance(gradient_c, bool) or not isinstance(gradient_c, (int, float)) or \
-            not math.isfinite(gradient_c):
-        raise TypeError("slant_delay: gradient_c must be a finite number, not "
-                        f"{gradient_c!r}")
-    gradient_c = float(gradient_c)
-    if station is not None and not isinstance(station, str):
-        raise TypeError(f"slant_delay: station must be None or a str, not "
+    gradient_c = real_number("slant_delay", "gradient_c", gradient_c)
+    if isinstance(station, bytes):
+        # As the file holds it: the name the stations property shows.
+        station = os.fsdecode(station)
+    elif station is not None and not isinstance(station, str):
+        raise TypeError(f"slant_delay: station must be None, a str or bytes, not "
                         f"{type(station).__name__}")
     data = None
     if source is None:
@@ -414,12 +416,13 @@ def slant_delay(mjd, azimuth, elevation, latitude, longitude, height, source=Non
                         f"{type(source).__name__}")
     stations = data is not None and not data.gridded
     if stations:
+        names = ", ".join(printable(name) for name in data.stations)
         if station is None:
             raise ValueError("slant_delay: station: the source is a site-wise data set; name "
-                             f"one of its stations ({', '.join(data.stations)})")
+                             f"one of its stations ({names})")
         if station not in data.stations:
             raise ValueError(f"slant_delay: station: expected one of the data set's stations "
-                             f"({', '.join(data.stations)}), received {station!r}")
+                             f"({names}), received {station!r}")
     elif station is not None:
         raise ValueError(f"slant_delay: station: given ({station!r}) for a source without "
                          "stations (GPT3 or a grid data set)")

@@ -4,10 +4,16 @@ files a user has downloaded from the VMF Data Server.
 
 Both are loaded once into immutable objects that any number of threads
 may read. A Vienna data set pickles as its values (the flat layout of
-slantfac::vienna_data_values), so that dask.distributed workers without
-the files receive it whole; a GPT3 grid pickles as its path (the
-package's default grid as "the default grid", found anew where it is
-unpickled).
+slantfac::vienna_data_values), and so does a GPT3 grid read from a file
+(slantfac::gpt3_grid_values), so that dask.distributed workers receive
+them whole, the very same values wherever they are unpickled, without the
+files; the package's default grid pickles as "the default grid", found
+anew where it is unpickled.
+
+Paths are taken as Python's open takes them (str, bytes, os.PathLike) and
+handed to the core as the bytes os.fsencode gives; the texts the core
+gives back (paths, station names, messages) are decoded as os.fsdecode
+decodes, so a name that is not UTF-8 never raises a decode error.
 """
 import os
 import threading
@@ -40,28 +46,48 @@ def _reraised(error):
     return DataFileError(str(error), error.path, error.line)
 
 
+def printable(text):
+    """A text from the core (a station name, a path) as a message shows it:
+    as it is, with the bytes that were not UTF-8 (lone surrogates after
+    os.fsdecode) written as the escapes repr shows, so that printing the
+    message never fails."""
+    return text.encode("utf-8", "backslashreplace").decode("utf-8")
+
+
 def _path_argument(function, name, value):
+    """A path argument as (the name as os.fsdecode gives it, the bytes the
+    core opens), as Python's open takes one."""
     try:
         path = os.fspath(value)
     except TypeError:
-        raise TypeError(f"{function}: {name} must be a path (str or os.PathLike), not "
+        raise TypeError(f"{function}: {name} must be a path (str, bytes or os.PathLike), not "
                         f"{type(value).__name__}") from None
-    if isinstance(path, bytes):
-        path = os.fsdecode(path)
-    if not os.path.isfile(path):
-        raise FileNotFoundError(f"{function}: {name}: no such file: {path!r}")
-    return path
+    encoded = os.fsencode(path)
+    shown = os.fsdecode(path)
+    if b"\0" in encoded:
+        raise ValueError(f"{function}: {name}: embedded null byte in {shown!r}")
+    if not os.path.isfile(encoded):
+        raise FileNotFoundError(f"{function}: {name}: no such file: {shown!r}")
+    return shown, encoded
+
+
+def _core_object(kind, core, maker):
+    if not isinstance(core, kind):
+        raise TypeError(f"{kind.__name__} wraps a grid or data set of the core; get one from "
+                        f"{maker}, not from {type(core).__name__}")
+    return core
 
 
 class Gpt3Grid:
     """A loaded GPT3 grid (``slantfac.load_gpt3_grid``): 2592 cells of 5 x 5
-    degrees or 64,800 of 1 x 1 degree. Immutable; pickles as its path."""
+    degrees or 64,800 of 1 x 1 degree. Immutable; pickles as its values
+    (the default grid as "the default grid")."""
 
     __slots__ = ("_core", "_default")
 
     def __init__(self, core, default=False):
-        self._core = core
-        self._default = default
+        self._core = _core_object(_core.Gpt3Grid, core, "slantfac.load_gpt3_grid")
+        self._default = default is True
 
     @property
     def path(self):
@@ -86,7 +112,11 @@ class Gpt3Grid:
     def __reduce__(self):
         if self._default:
             return (default_gpt3_grid, ())
-        return (load_gpt3_grid, (self.path,))
+        return (_gpt3_grid_from_values, (_core.gpt3_values(self._core),))
+
+
+def _gpt3_grid_from_values(values):
+    return Gpt3Grid(_core.gpt3_from_values(np.ascontiguousarray(values, dtype=np.float64)))
 
 
 def load_gpt3_grid(path):
@@ -97,7 +127,7 @@ def load_gpt3_grid(path):
 
     Parameters
     ----------
-    path : str or os.PathLike
+    path : str, bytes or os.PathLike
         A gpt3_5.grd (5 x 5 degrees, 2592 rows) or a gpt3_1.grd (1 x 1
         degree, 64,800 rows) as TU Wien distributes them: one header line,
         then 64 numbers per cell.
@@ -110,13 +140,14 @@ def load_gpt3_grid(path):
 
     Raises
     ------
-    FileNotFoundError for a path that is not a file; DataFileError (a
-    ValueError) naming the file and the line for a row that is not a cell
+    FileNotFoundError for a path that is not a file; ValueError for a path
+    with a NUL in it; DataFileError (a ValueError) naming the file and the
+    line for a row that is not a cell
     of 64 finite numbers in its place, or a file that ends early or goes on
     after the last cell. Nothing is kept then.
     """
-    path = _path_argument("load_gpt3_grid", "path", path)
-    return _grid_at(os.path.abspath(path), path, default=False)
+    shown, encoded = _path_argument("load_gpt3_grid", "path", path)
+    return _grid_at(os.path.abspath(shown), encoded, default=False)
 
 
 def _grid_at(key, path, default):
@@ -140,10 +171,10 @@ def default_gpt3_grid():
     (slantfac/data/gpt3_5.grd). Read at its first use and kept by path."""
     named = os.environ.get(GRID_VARIABLE, "")
     if named:
-        if not os.path.isfile(named):
+        if not os.path.isfile(os.fsencode(named)):
             raise FileNotFoundError(f"{GRID_VARIABLE}: no such file: {named!r} (unset it to "
                                     "use the grid installed with slantfac)")
-        return _grid_at(os.path.abspath(named), named, default=True)
+        return _grid_at(os.path.abspath(named), os.fsencode(named), default=True)
     shipped = resources.files("slantfac") / "data" / _PACKAGE_GRID
     key = "package:" + str(shipped)
     with _grids_lock:
@@ -154,7 +185,7 @@ def default_gpt3_grid():
         raise FileNotFoundError(f"the GPT3 grid installed with slantfac ({shipped}) is missing; "
                                 f"reinstall slantfac or set {GRID_VARIABLE} to a grid file")
     with resources.as_file(shipped) as path:
-        return _grid_at(key, str(path), default=True)
+        return _grid_at(key, os.fsencode(path), default=True)
 
 
 def grid_argument(function, grid):
@@ -170,10 +201,20 @@ def grid_argument(function, grid):
                     f"slantfac.load_gpt3_grid, not {type(grid).__name__}")
 
 
+# The Modified Julian Dates of 0001-01-01 and 10000-01-01: the epochs shown
+# as calendar dates; any other the core may hold is shown as its MJD.
+_FIRST_CALENDAR_MJD = -678575.0
+_END_CALENDAR_MJD = 2973484.0
+
+
 def _epoch_text(mjd):
-    minutes = np.round(np.float64(mjd) * 1440.0)
-    moment = np.datetime64("1858-11-17T00:00", "m") + np.timedelta64(int(minutes), "m")
-    return str(moment).replace("T", " ")
+    mjd = float(mjd)
+    if not (_FIRST_CALENDAR_MJD <= mjd < _END_CALENDAR_MJD):
+        return f"MJD {mjd!r}"
+    minutes = round(mjd * 1440.0)
+    moment = np.datetime64("1858-11-17T00:00", "m") + np.timedelta64(minutes, "m")
+    text = str(moment).replace("T", " ")
+    return text if len(text) == 16 else f"MJD {mjd!r}"
 
 
 class ViennaData:
@@ -185,7 +226,7 @@ class ViennaData:
     __slots__ = ("_core",)
 
     def __init__(self, core):
-        self._core = core
+        self._core = _core_object(_core.ViennaData, core, "slantfac.load_vienna")
 
     @property
     def product(self):
@@ -279,13 +320,13 @@ def load_vienna(paths, orography=None):
 
     Parameters
     ----------
-    paths : str, os.PathLike or a sequence of them
+    paths : str, bytes, os.PathLike or a sequence of them
         The files, epoch after epoch (6 hours apart), all of one kind: VMF1
         grids (VMFG_YYYYMMDD.Hhh, 2.0 x 2.5 degrees), VMF3 grids
         (VMF3_YYYYMMDD.Hhh, 1 x 1 or 5 x 5 degrees) or their gradient
         variant (V3GR_), or site-wise files (VMF1 .vmf1_g, VMF3, V3GR). A
         single file answers at its own epoch only.
-    orography : str, os.PathLike or None
+    orography : str, bytes, os.PathLike or None
         For grids, the heights of the grid points their zenith delays refer
         to: orography_ell (VMF1), orography_ell_5x5 or orography_ell_1x1
         (VMF3). None for site-wise files.
@@ -301,8 +342,8 @@ def load_vienna(paths, orography=None):
     Raises
     ------
     FileNotFoundError for a path that is not a file; TypeError for a path
-    that is not one; ValueError for no paths or a grid without its
-    orography; DataFileError (a ValueError) naming the file and the line
+    that is not one; ValueError for a path with a NUL in it, no paths or a
+    grid without its orography; DataFileError (a ValueError) naming the file and the line
     for a truncated grid, a row count or spacing that does not match the
     header, a field that is not a number, an epoch out of order (or
     repeated, or a file missing), or files of different kinds or grids.
@@ -326,9 +367,10 @@ def load_vienna(paths, orography=None):
                         f"{type(paths).__name__}") from None
     if not paths:
         raise ValueError("load_vienna: paths: expected one file or more, received none")
-    files = [_path_argument("load_vienna", f"paths[{k}]", path) for k, path in enumerate(paths)]
-    orography_path = "" if orography is None else _path_argument("load_vienna", "orography",
-                                                                 orography)
+    files = [_path_argument("load_vienna", f"paths[{k}]", path)[1]
+             for k, path in enumerate(paths)]
+    orography_path = b"" if orography is None else _path_argument("load_vienna", "orography",
+                                                                  orography)[1]
     try:
         core = _core.load_vienna(files, orography_path)
     except _core.DataFileError as error:

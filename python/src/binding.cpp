@@ -3,7 +3,12 @@
 #include "binding.hpp"
 
 #include <algorithm>
+#include <exception>
+#include <new>
+#include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace slantfac_python {
 
@@ -21,6 +26,95 @@ constexpr int ALIGNED = py::detail::npy_api::NPY_ARRAY_ALIGNED_;
 
 std::string type_name(const py::handle& value) {
     return py::str(py::type::handle_of(value).attr("__name__"));
+}
+
+py::str core_text(const std::string& text) {
+    PyObject* decoded =
+        PyUnicode_DecodeFSDefaultAndSize(text.data(), static_cast<py::ssize_t>(text.size()));
+    if (decoded == nullptr) {
+        throw py::error_already_set();
+    }
+    return py::reinterpret_steal<py::str>(decoded);
+}
+
+std::string core_bytes(const py::handle& value, const char* name) {
+    std::string bytes;
+    if (PyBytes_Check(value.ptr())) {
+        bytes = py::reinterpret_borrow<py::bytes>(value);
+    } else if (PyUnicode_Check(value.ptr())) {
+        PyObject* encoded = PyUnicode_EncodeFSDefault(value.ptr());
+        if (encoded == nullptr) {
+            throw py::error_already_set();
+        }
+        bytes = py::reinterpret_steal<py::bytes>(encoded);
+    } else {
+        throw py::type_error(std::string(name) + ": must be a str or bytes, not " +
+                             type_name(value));
+    }
+    if (bytes.find('\0') != std::string::npos) {
+        refuse(name, "embedded null byte");
+    }
+    return bytes;
+}
+
+py::str core_message(const std::string& message) {
+    PyObject* escaped =
+        PyUnicode_AsEncodedString(core_text(message).ptr(), "utf-8", "backslashreplace");
+    if (escaped == nullptr) {
+        throw py::error_already_set();
+    }
+    const py::bytes held = py::reinterpret_steal<py::bytes>(escaped);
+    PyObject* text = PyUnicode_DecodeUTF8(PyBytes_AS_STRING(escaped), PyBytes_GET_SIZE(escaped),
+                                          "strict");
+    if (text == nullptr) {
+        throw py::error_already_set();
+    }
+    return py::reinterpret_steal<py::str>(text);
+}
+
+[[noreturn]] void raise_core_error(PyObject* type, const std::string& message) {
+    PyErr_SetObject(type, core_message(message).ptr());
+    throw py::error_already_set();
+}
+
+namespace {
+
+// The function that gives the objects of each type whose construction is
+// refused (filled when the module is made, read under the GIL).
+std::vector<std::pair<PyTypeObject*, const char*>>& makers() {
+    static std::vector<std::pair<PyTypeObject*, const char*>> known;
+    return known;
+}
+
+// The maker of a type or, for a subclass made in Python, of its base.
+const char* maker_of(PyTypeObject* type) {
+    for (PyTypeObject* t = type; t != nullptr; t = t->tp_base) {
+        for (const auto& known : makers()) {
+            if (known.first == t) {
+                return known.second;
+            }
+        }
+    }
+    return "the slantfac package";
+}
+
+}  // namespace
+
+// The tp_new of such a type: the core's own objects reach Python through
+// pybind11's casts, which make the instance without calling tp_new.
+extern "C" PyObject* slantfac_refused_new(PyTypeObject* type, PyObject*, PyObject*) {
+    PyErr_Format(PyExc_TypeError,
+                 "%s objects cannot be made from Python (they would hold no values); "
+                 "they come from %s",
+                 type->tp_name, maker_of(type));
+    return nullptr;
+}
+
+py::custom_type_setup made_by(const char* maker) {
+    return py::custom_type_setup([maker](PyHeapTypeObject* heap_type) {
+        heap_type->ht_type.tp_new = slantfac_refused_new;
+        makers().emplace_back(&heap_type->ht_type, maker);
+    });
 }
 
 // The argument itself as an ndarray, never a converted copy: a copy made
@@ -105,6 +199,56 @@ double* output_series(py::array& a, std::size_t count, const char* name) {
         refuse(name, "must be contiguous and writable");
     }
     return static_cast<double*>(a.mutable_data());
+}
+
+namespace {
+
+// A refused data file reaches Python as _core.DataFileError (a ValueError)
+// with the file and the 1-based line (0: the file as a whole) as attributes.
+PyObject* data_file_error_type = nullptr;
+
+}  // namespace
+
+void register_errors(py::module_& m) {
+    data_file_error_type = PyErr_NewException("slantfac._core.DataFileError", PyExc_ValueError,
+                                              nullptr);
+    m.attr("DataFileError") = py::handle(data_file_error_type);
+    // The Python types are those pybind11 gives the standard exceptions;
+    // only the messages are decoded otherwise (pybind11 decodes them as
+    // strict UTF-8, and a failed decoding would replace the error). The
+    // exceptions of pybind11 and of Python pass on unchanged.
+    py::register_exception_translator([](std::exception_ptr thrown) {
+        try {
+            if (thrown) {
+                std::rethrow_exception(thrown);
+            }
+        } catch (const py::error_already_set&) {
+            throw;
+        } catch (const py::builtin_exception&) {
+            throw;
+        } catch (const slantfac::data_file_error& error) {
+            py::object instance = py::handle(data_file_error_type)(core_message(error.what()));
+            instance.attr("path") = core_text(error.path());
+            instance.attr("line") = error.line();
+            PyErr_SetObject(data_file_error_type, instance.ptr());
+        } catch (const std::bad_alloc&) {
+            PyErr_SetString(PyExc_MemoryError, "std::bad_alloc");
+        } catch (const std::out_of_range& error) {
+            PyErr_SetObject(PyExc_IndexError, core_message(error.what()).ptr());
+        } catch (const std::overflow_error& error) {
+            PyErr_SetObject(PyExc_OverflowError, core_message(error.what()).ptr());
+        } catch (const std::invalid_argument& error) {
+            PyErr_SetObject(PyExc_ValueError, core_message(error.what()).ptr());
+        } catch (const std::domain_error& error) {
+            PyErr_SetObject(PyExc_ValueError, core_message(error.what()).ptr());
+        } catch (const std::length_error& error) {
+            PyErr_SetObject(PyExc_ValueError, core_message(error.what()).ptr());
+        } catch (const std::range_error& error) {
+            PyErr_SetObject(PyExc_ValueError, core_message(error.what()).ptr());
+        } catch (const std::exception& error) {
+            PyErr_SetObject(PyExc_RuntimeError, core_message(error.what()).ptr());
+        }
+    });
 }
 
 const slantfac::gpt3_grid& grid_argument(const py::object& grid) {

@@ -30,6 +30,33 @@ namespace slantfac_python {
 [[noreturn]] void refuse(const char* name, const std::string& rule);
 std::string type_name(const py::handle& value);
 
+// Text the core holds or writes (paths, station names, its messages) as a
+// Python str, decoded as the file system's names are (os.fsdecode: UTF-8,
+// each byte that is not as a lone surrogate), so that no text of the core
+// raises a decode error, and a name decoded here encodes back to its bytes.
+py::str core_text(const std::string& text);
+
+// A path or name argument as the bytes the core reads: bytes as given, a
+// str encoded as os.fsencode does (TypeError for anything else). A NUL in
+// it is refused with ValueError, as Python's open refuses it: the core
+// would open the part before it.
+std::string core_bytes(const py::handle& value, const char* name);
+
+// A message of the core (which may quote a path or a name that is not
+// UTF-8) as core_text decodes it, with each byte that was not UTF-8 written
+// as the escape repr shows for it (\udcXX), so that printing it never
+// fails.
+py::str core_message(const std::string& message);
+
+// Raises `type` (a Python exception class) with the core's message.
+[[noreturn]] void raise_core_error(PyObject* type, const std::string& message);
+
+// The types whose objects only the core makes (loaded grids and data
+// sets): made from Python (Type(), Type.__new__(Type), copy.copy) they
+// would hold no value, so their construction is refused with TypeError
+// naming `maker`, the function that gives them.
+py::custom_type_setup made_by(const char* maker);
+
 // The argument itself as an ndarray, never a converted copy: a copy made
 // here would be freed while the core still reads it (an input) or would
 // take the results the caller never sees (an output). The returned handle
@@ -136,6 +163,10 @@ std::size_t output_pointers(const output_argument (&arguments)[N], double* (&poi
 const slantfac::gpt3_grid& grid_argument(const py::object& grid);
 // A loaded Vienna data set argument, or TypeError.
 const slantfac::vienna_data& data_argument(const py::object& data);
+
+// The core's exceptions as Python's: their messages decoded by core_text,
+// _core.DataFileError (a ValueError) with the file and the line.
+void register_errors(py::module_& m);
 
 // Each family's functions, added to the module.
 void register_mapping(py::module_& m);

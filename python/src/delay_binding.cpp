@@ -116,15 +116,24 @@ void zenith_wet_delay_series(const py::object& e, const py::object& tm, const py
 // The source of a slant delay: GPT3 on `grid` when `data` is None, else the
 // Vienna grid data set, or its station `station` when that is not empty.
 slantfac::delay_source delay_source_of(const py::object& grid, bool is_static,
-                                       const py::object& data, const std::string& station) {
+                                       const py::object& data, const py::object& station_object) {
     if (data.is_none()) {
         return slantfac::delay_source::gpt3(grid_argument(grid), is_static);
     }
     const slantfac::vienna_data& d = data_argument(data);
+    // The name as the file holds it: the package passes the str the
+    // stations property gave, which encodes back to the same bytes.
+    const std::string station = core_bytes(station_object, "station");
     if (station.empty()) {
         return slantfac::delay_source::vienna(d);
     }
     return slantfac::delay_source::station(d, station);
+}
+
+// The out-of-span error of a Vienna source as ValueError, naming the
+// argument before the core's text (which names the epoch and the span).
+[[noreturn]] void raise_span_error(const slantfac::vienna_span_error& error) {
+    raise_core_error(PyExc_ValueError, std::string("slant_delay: mjd: ") + error.what());
 }
 
 // With `orthometric`, the core takes the heights to ellipsoidal ones with
@@ -148,7 +157,7 @@ slantfac::slant_delay_options delay_options(int mapping, bool orthometric,
 // The slant delay with its parts (and, unless None, the partials), the
 // heights orthometric with `orthometric` (see delay_options).
 void slant_delay_series(const py::object& grid, bool is_static, const py::object& data,
-                        const std::string& station, int mapping, bool orthometric,
+                        const py::object& station, int mapping, bool orthometric,
                         double gradient_c, const py::object& mjd, const py::object& azimuth,
                         const py::object& elevation, const py::object& latitude,
                         const py::object& longitude, const py::object& height,
@@ -192,12 +201,12 @@ void slant_delay_series(const py::object& grid, bool is_static, const py::object
             return slantfac::slant_delay(count, t, a, e, lat, lon, h, source, options, out, batch);
         });
     } catch (const slantfac::vienna_span_error& error) {
-        throw py::value_error(std::string("slant_delay: mjd: ") + error.what());
+        raise_span_error(error);
     }
 }
 
 py::tuple slant_delay_point(const py::object& grid, bool is_static, const py::object& data,
-                            const std::string& station, int mapping, bool orthometric,
+                            const py::object& station, int mapping, bool orthometric,
                             double gradient_c, bool partials, double mjd, double azimuth,
                             double elevation, double latitude, double longitude, double height) {
     const slantfac::delay_source source = delay_source_of(grid, is_static, data, station);
@@ -208,7 +217,7 @@ py::tuple slant_delay_point(const py::object& grid, bool is_static, const py::ob
         r = slantfac::slant_delay(mjd, azimuth, elevation, latitude, longitude, height, source,
                                   options);
     } catch (const slantfac::vienna_span_error& error) {
-        throw py::value_error(std::string("slant_delay: mjd: ") + error.what());
+        raise_span_error(error);
     }
     if (!partials) {
         return py::make_tuple(r.total, r.hydrostatic, r.wet, r.gradient);

@@ -6,6 +6,7 @@ PYBIND11_MODULE(_core, m) {
 
     m.doc() = "The compiled core of slantfac; use the functions of the slantfac package.";
 
+    slantfac_python::register_errors(m);
     slantfac_python::register_mapping(m);
     slantfac_python::register_calendar(m);
     slantfac_python::register_sources(m);

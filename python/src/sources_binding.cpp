@@ -1,4 +1,4 @@
-// slantfac._core: the data a delay comes from: GPT3 grids, Vienna data sets, the data-file error.
+// slantfac._core: the data a delay comes from: GPT3 grids and Vienna data sets, loaded and as plain numbers.
 #include "binding.hpp"
 
 #include <algorithm>
@@ -10,83 +10,110 @@ namespace slantfac_python {
 
 namespace {
 
-// A refused data file reaches Python as _core.DataFileError (a ValueError)
-// with the file and the 1-based line (0: the file as a whole) as attributes.
-PyObject* data_file_error_type = nullptr;
-
-py::array_t<double> vienna_values_array(const slantfac::vienna_data& data) {
-    std::vector<double> values = slantfac::vienna_data_values(data);
+py::array_t<double> values_array(const std::vector<double>& values) {
     py::array_t<double> out(static_cast<py::ssize_t>(values.size()));
     std::copy(values.begin(), values.end(), out.mutable_data());
     return out;
 }
 
-slantfac::vienna_data vienna_from_values(const py::object& values_object) {
+// The flat array a *_from_values function reads: contiguous float64.
+py::array flat_values(const py::object& values_object) {
     const py::array values = ndarray_argument(values_object, "values");
     require_doubles(values, "values");
     if (values.ndim() != 1 || (values.flags() & py::array::c_style) == 0) {
         refuse("values", "must be a contiguous one-dimensional array");
     }
+    return values;
+}
+
+slantfac::vienna_data vienna_from_values(const py::object& values_object) {
+    const py::array values = flat_values(values_object);
     return slantfac::vienna_data_from_values(static_cast<const double*>(values.data()),
                                              static_cast<std::size_t>(values.shape(0)));
+}
+
+slantfac::gpt3_grid gpt3_from_values(const py::object& values_object) {
+    const py::array values = flat_values(values_object);
+    return slantfac::gpt3_grid_from_values(static_cast<const double*>(values.data()),
+                                           static_cast<std::size_t>(values.shape(0)));
+}
+
+py::list texts(const std::vector<std::string>& values) {
+    py::list out;
+    for (const std::string& value : values) {
+        out.append(core_text(value));
+    }
+    return out;
 }
 
 }  // namespace
 
 void register_sources(py::module_& m) {
-    // GPT3 grids and Vienna data sets: immutable, shared by copies.
-    py::class_<slantfac::gpt3_grid>(m, "Gpt3Grid", "A loaded GPT3 grid (see slantfac.load_gpt3_grid).")
-        .def_property_readonly("path", &slantfac::gpt3_grid::path)
+    // GPT3 grids and Vienna data sets: immutable, shared by copies, made
+    // by the core alone. Their texts are decoded as file names are.
+    py::class_<slantfac::gpt3_grid>(m, "Gpt3Grid", "A loaded GPT3 grid (see slantfac.load_gpt3_grid).",
+                                    made_by("slantfac.load_gpt3_grid"))
+        .def_property_readonly("path", [](const slantfac::gpt3_grid& g) {
+            return core_text(g.path());
+        })
         .def_property_readonly("resolution", &slantfac::gpt3_grid::resolution)
         .def_property_readonly("cells", &slantfac::gpt3_grid::cells);
-    py::class_<slantfac::vienna_data>(m, "ViennaData", "A loaded Vienna data set (see slantfac.load_vienna).")
+    py::class_<slantfac::vienna_data>(m, "ViennaData", "A loaded Vienna data set (see slantfac.load_vienna).",
+                                      made_by("slantfac.load_vienna"))
         .def_property_readonly("is_vmf1", [](const slantfac::vienna_data& d) {
             return d.product() == slantfac::vienna_product::vmf1;
         })
         .def_property_readonly("gridded", &slantfac::vienna_data::gridded)
         .def_property_readonly("has_gradients", &slantfac::vienna_data::has_gradients)
         .def_property_readonly("epochs", [](const slantfac::vienna_data& d) {
-            const std::vector<double>& epochs = d.epochs();
-            py::array_t<double> out(static_cast<py::ssize_t>(epochs.size()));
-            std::copy(epochs.begin(), epochs.end(), out.mutable_data());
-            return out;
+            return values_array(d.epochs());
         })
-        .def_property_readonly("paths", &slantfac::vienna_data::paths)
-        .def_property_readonly("orography_path", &slantfac::vienna_data::orography_path)
+        .def_property_readonly("paths", [](const slantfac::vienna_data& d) {
+            return texts(d.paths());
+        })
+        .def_property_readonly("orography_path", [](const slantfac::vienna_data& d) {
+            return core_text(d.orography_path());
+        })
         .def_property_readonly("latitude_spacing", &slantfac::vienna_data::latitude_spacing)
         .def_property_readonly("longitude_spacing", &slantfac::vienna_data::longitude_spacing)
         .def_property_readonly("latitudes", &slantfac::vienna_data::latitudes)
         .def_property_readonly("longitudes", &slantfac::vienna_data::longitudes)
-        .def_property_readonly("stations", &slantfac::vienna_data::stations);
+        .def_property_readonly("stations", [](const slantfac::vienna_data& d) {
+            return texts(d.stations());
+        });
 
-    data_file_error_type = PyErr_NewException("slantfac._core.DataFileError", PyExc_ValueError,
-                                              nullptr);
-    m.attr("DataFileError") = py::handle(data_file_error_type);
-    py::register_exception_translator([](std::exception_ptr thrown) {
-        try {
-            if (thrown) {
-                std::rethrow_exception(thrown);
-            }
-        } catch (const slantfac::data_file_error& error) {
-            py::object instance = py::handle(data_file_error_type)(error.what());
-            instance.attr("path") = error.path();
-            instance.attr("line") = error.line();
-            PyErr_SetObject(data_file_error_type, instance.ptr());
-        }
-    });
-    m.def("load_gpt3_grid", [](const std::string& path) {
+    // Paths as str or bytes (the package passes os.fsencode's bytes), read
+    // without the GIL.
+    m.def("load_gpt3_grid", [](const py::object& path_object) {
+        const std::string path = core_bytes(path_object, "path");
         py::gil_scoped_release unlocked;
         return slantfac::load_gpt3_grid(path);
     }, py::arg("path"), "Reads a GPT3 grid file (the GIL is released meanwhile).");
-    m.def("load_vienna", [](const std::vector<std::string>& paths, const std::string& orography) {
+    m.def("load_vienna", [](const py::sequence& path_objects, const py::object& orography_object) {
+        if (py::isinstance<py::str>(path_objects) || py::isinstance<py::bytes>(path_objects)) {
+            throw py::type_error("paths: must be a sequence of paths, not one " +
+                                 type_name(path_objects));
+        }
+        std::vector<std::string> paths;
+        for (std::size_t k = 0; k < path_objects.size(); ++k) {
+            const std::string name = "paths[" + std::to_string(k) + "]";
+            paths.push_back(core_bytes(path_objects[k], name.c_str()));
+        }
+        const std::string orography = core_bytes(orography_object, "orography");
         py::gil_scoped_release unlocked;
         return slantfac::load_vienna(paths, orography);
     }, py::arg("paths"), py::arg("orography"),
           "Reads Vienna data files into a data set (the GIL is released meanwhile).");
-    m.def("vienna_values", &vienna_values_array, py::arg("data"),
-          "A data set as the flat float64 array of slantfac::vienna_data_values.");
+    m.def("vienna_values", [](const slantfac::vienna_data& data) {
+        return values_array(slantfac::vienna_data_values(data));
+    }, py::arg("data"), "A data set as the flat float64 array of slantfac::vienna_data_values.");
     m.def("vienna_from_values", &vienna_from_values, py::arg("values"),
           "A data set from the flat array vienna_values gave.");
+    m.def("gpt3_values", [](const slantfac::gpt3_grid& grid) {
+        return values_array(slantfac::gpt3_grid_values(grid));
+    }, py::arg("grid"), "A GPT3 grid as the flat float64 array of slantfac::gpt3_grid_values.");
+    m.def("gpt3_from_values", &gpt3_from_values, py::arg("values"),
+          "A GPT3 grid from the flat array gpt3_values gave.");
 }
 
 }  // namespace slantfac_python

@@ -388,7 +388,7 @@ def test_arguments_are_checked_by_name(vmf3, tmp_path):
         slantfac.gpt3(58447.0, 48.2, 16.37, 200.0, static=1)
     with pytest.raises(TypeError, match="gpt3: grid must be None, a path"):
         slantfac.gpt3(58447.0, 48.2, 16.37, 200.0, grid=5)
-    with pytest.raises(TypeError, match="slant_delay: gradient_c must be a finite number"):
+    with pytest.raises(ValueError, match="slant_delay: gradient_c must be a finite real number"):
         slantfac.slant_delay(58447.0, 0.0, 0.3, 48.2, 16.37, 200.0, gradient_c=float("nan"))
     with pytest.raises(TypeError, match="gpt3: latitude is complex"):
         slantfac.gpt3(58447.0, 48.2 + 1j, 16.37, 200.0)
