@@ -7,6 +7,9 @@
 //   rows         an N x C array, one row per point, e.g. azel (C = 2) and
 //                pos (C = 3, or 2 where the function allows no height);
 //   a scalar     one value for the call, e.g. the gradient's c;
+//   a flag       true or false for the call: a logical scalar, or a double
+//                scalar that is 0 or 1 (NaN and any other number are
+//                refused, not taken for true), e.g. gpt3's static;
 //   values       a vector of any length that belongs to the call, not to
 //                a point, e.g. a data set passed by value (its length is
 //                `points`; it takes no part in finding N);
@@ -20,11 +23,14 @@
 // received:
 //   nargin        too few or too many inputs
 //   nargout       more outputs than the function has
-//   notDouble     an input is not a double array
+//   notDouble     an input is not a double array (a flag: neither a
+//                 logical nor a double array)
 //   sparse        an input is sparse
 //   complex       an input is complex
-//   NAMEShape     a vector argument is a matrix, a scalar one not 1x1
+//   NAMEShape     a vector argument is a matrix, a scalar or flag one not
+//                 1x1
 //   NAMEColumns   a rows argument has another number of columns
+//   NAMEValue     a flag is a double other than 0 and 1
 //   rows          an argument holds neither N points nor 1
 // The checks run in this order, argument by argument within each, and stop
 // at the first failure.
@@ -37,6 +43,7 @@
 #ifndef SLANTFAC_GATEWAY_BATCH_ARGUMENTS_HPP
 #define SLANTFAC_GATEWAY_BATCH_ARGUMENTS_HPP
 
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 
@@ -48,7 +55,7 @@
 namespace slantfac::gateway {
 
 /// The kinds of argument a batch-shaped function takes.
-enum class argument_kind { vector, rows, scalar, values };
+enum class argument_kind { vector, rows, scalar, flag, values };
 
 /// One argument: its name as the help and the messages use it, its kind
 /// and what it holds.
@@ -59,6 +66,7 @@ enum class argument_kind { vector, rows, scalar, values };
 ///           accepted too, with the fields `narrower_holds` (pos as
 ///           [latitude longitude], no height).
 ///   scalar  `holds` says what the value is.
+///   flag    `holds` says what true means.
 ///   values  `holds` says what the vector holds.
 struct argument_rule {
     const char* name;
@@ -96,7 +104,9 @@ struct function_rules {
 
 /// One argument as checked.
 struct checked_argument {
-    const double* data = nullptr;  ///< null when the argument was not given
+    const double* data = nullptr;  ///< null when the argument was not given (or is a flag)
+    bool given = false;            ///< whether the argument was given
+    bool flag = false;             ///< a flag's value
     std::size_t points = 0;        ///< N, or 1 for a single point serving all N
     std::size_t columns = 0;       ///< of a rows argument as given
 };
@@ -117,6 +127,11 @@ struct batch_arguments {
             return {};
         }
         return {a.data + column * a.points, a.points == 1 ? std::size_t{0} : std::size_t{1}};
+    }
+
+    /// A flag argument's value, or `otherwise` when it was not given.
+    bool flag(int index, bool otherwise) const {
+        return argument[index].given ? argument[index].flag : otherwise;
     }
 
     /// A scalar argument's value, or `otherwise` when it was not given.
@@ -161,7 +176,7 @@ inline void list_names(const function_rules& rules, char* text, std::size_t size
 }
 
 inline bool counts_as_point_argument(const argument_rule& rule) {
-    return rule.kind != argument_kind::scalar && rule.kind != argument_kind::values;
+    return rule.kind == argument_kind::vector || rule.kind == argument_kind::rows;
 }
 
 }  // namespace detail
@@ -209,7 +224,14 @@ inline batch_arguments check_batch_arguments(const function_rules& rules, int nl
     for (int k = 0; k < nrhs; ++k) {
         const mxArray* a = prhs[k];
         const char* name = rules.arguments[k].name;
-        if (!mxIsDouble(a)) {
+        if (rules.arguments[k].kind == argument_kind::flag) {
+            if (!mxIsDouble(a) && !mxIsLogical(a)) {
+                fail(rules, "notDouble",
+                     "%s must be a logical or double array; the %llux%llu array given is neither.",
+                     name, rows_of(a), columns_of(a));
+                return in;
+            }
+        } else if (!mxIsDouble(a)) {
             fail(rules, "notDouble", "%s must be a double array; the %llux%llu array given is not.",
                  name, rows_of(a), columns_of(a));
             return in;
@@ -281,7 +303,41 @@ inline batch_arguments check_batch_arguments(const function_rules& rules, int nl
             checked.points = 1;
             checked.columns = 1;
             break;
+        case argument_kind::flag:
+            if (m != 1 || n != 1) {
+                std::snprintf(identifier, sizeof identifier, "%sShape", rule.name);
+                fail(rules, identifier, "%s must be a scalar, true or false (%s); it is %llux%llu.",
+                     rule.name, rule.holds, m, n);
+                return in;
+            }
+            if (mxIsLogical(a)) {
+                checked.flag = mxGetLogicals(a)[0];
+            } else {
+                const double value = mxGetPr(a)[0];
+                if (value != 0.0 && value != 1.0) {
+                    // NaN and the infinities spelled as MATLAB does, on
+                    // every C runtime.
+                    char written[32];
+                    if (std::isnan(value)) {
+                        std::snprintf(written, sizeof written, "NaN");
+                    } else if (std::isinf(value)) {
+                        std::snprintf(written, sizeof written, "%sInf", value < 0 ? "-" : "");
+                    } else {
+                        std::snprintf(written, sizeof written, "%.17g", value);
+                    }
+                    std::snprintf(identifier, sizeof identifier, "%sValue", rule.name);
+                    fail(rules, identifier,
+                         "%s must be true or false (%s): a logical, or a double 0 or 1; it is %s.",
+                         rule.name, rule.holds, written);
+                    return in;
+                }
+                checked.flag = value == 1.0;
+            }
+            checked.points = 1;
+            checked.columns = 1;
+            break;
         }
+        checked.given = true;
     }
 
     // N: from the first point argument that holds no point at all, else
@@ -312,7 +368,7 @@ inline batch_arguments check_batch_arguments(const function_rules& rules, int nl
     // Data are read only once every check has passed, and only where there
     // is a point to read.
     for (int k = 0; k < nrhs; ++k) {
-        if (in.argument[k].points > 0) {
+        if (in.argument[k].points > 0 && rules.arguments[k].kind != argument_kind::flag) {
             in.argument[k].data = mxGetPr(prhs[k]);
         }
     }
@@ -332,7 +388,7 @@ inline void create_output_columns(int nlhs, mxArray* plhs[], std::size_t count, 
     for (int k = 0; k < slots; ++k) {
         columns[k] = nullptr;
         if (k < wanted) {
-            plhs[k] = mxCreateDoubleMatrix(rows, 1, mxREAL);
+            plhs[k] = host_call(mxCreateDoubleMatrix, rows, static_cast<mwSize>(1), mxREAL);
             columns[k] = mxGetPr(plhs[k]);
         }
     }

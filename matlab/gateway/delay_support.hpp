@@ -15,10 +15,12 @@
 // module (clear mex), when the exit function frees it.
 //
 // Errors: the host's mexErrMsgIdAndTxt does not return (the stand-in host
-// leaves by longjmp, MATLAB by its own unwinding), so every C++ object is
-// destroyed before it is called: the work that can throw runs in a
-// function that catches everything and returns a call_error, which the
-// gateway raises from a frame that holds no object with a destructor.
+// leaves by longjmp, Octave and MATLAB by their own unwinding), so every
+// C++ object is destroyed before it is called: the work that can throw
+// runs in a function that catches the core's errors and returns a
+// call_error, which the gateway raises from a frame that holds no object
+// with a destructor. A failed allocation passes to the guard of
+// messages.hpp (FUNCTION:outOfMemory).
 #ifndef SLANTFAC_GATEWAY_DELAY_SUPPORT_HPP
 #define SLANTFAC_GATEWAY_DELAY_SUPPORT_HPP
 
@@ -31,33 +33,48 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
 #include <slantfac/batch.hpp>
 #include <slantfac/gpt3.hpp>
 #include "batch_arguments.hpp"
+#include "messages.hpp"
 #include "mex.h"
+
+namespace slantfac::detail {
+
+// The core's reading of an environment variable as the system holds it
+// (defined in src/common/environment.cpp, declared here because the
+// gateways include the library's public headers alone): UTF-8 on Windows,
+// where std::getenv would read the C runtime's private copy, blind to
+// MATLAB's setenv; empty when not set.
+std::string environment_value(const char* name);
+
+}  // namespace slantfac::detail
 
 namespace slantfac::gateway {
 
-/// An error to raise once the C++ objects of the work are gone: empty
-/// identifier for none.
+/// An error to raise once the C++ objects of the work are gone: its
+/// identifier and its message (whole, whatever its length) are kept in
+/// the module's error storage (messages.hpp), so that the object itself
+/// holds nothing to destroy.
 struct call_error {
-    char identifier[96] = "";
-    char message[1024] = "";
+    bool set_ = false;
 
-    bool failed() const { return identifier[0] != '\0'; }
+    bool failed() const { return set_; }
     void set(const char* function, const char* rule, const char* argument, const char* text) {
-        std::snprintf(identifier, sizeof identifier, "%s:%s", function, rule);
-        std::snprintf(message, sizeof message, "%s: %s", argument, text);
+        detail::error_identifier().assign(function).append(":").append(rule);
+        detail::error_message().assign(argument).append(": ").append(text);
+        set_ = true;
     }
 };
 
 /// Raises the error, if any (does not return then).
 inline void raise_if_failed(const call_error& error) {
     if (error.failed()) {
-        mexErrMsgIdAndTxt(error.identifier, "%s", error.message);
+        detail::raise_text(detail::error_identifier().c_str(), detail::error_message().c_str());
     }
 }
 
@@ -72,8 +89,29 @@ extern "C" inline void release_delay_module(void) {
     kept_gpt3_grid = nullptr;
 }
 
+#ifdef _WIN32
+// UTF-8 text as UTF-16, for the system's wide-character calls.
+inline std::wstring wide_of(const std::string& text) {
+    const int size = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
+    if (size <= 1) {
+        return std::wstring();
+    }
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, &wide[0], size);
+    wide.resize(static_cast<std::size_t>(size) - 1);
+    return wide;
+}
+#endif
+
+// Whether the file at the UTF-8 path can be opened (by its wide name on
+// Windows, where the ANSI code page cannot write every name).
 inline bool file_exists(const std::string& path) {
-    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+#ifdef _WIN32
+    std::FILE* file = _wfopen(wide_of(path).c_str(), L"rb");
+#else
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+#endif
+    if (file != nullptr) {
         std::fclose(file);
         return true;
     }
@@ -83,9 +121,9 @@ inline bool file_exists(const std::string& path) {
 }  // namespace detail
 
 /// The folder of the module this code is linked into, without a trailing
-/// separator; empty when the system does not say. On Windows the path is
-/// in the ANSI code page, as the core's files are opened (a folder whose
-/// name the code page cannot write gives an empty folder).
+/// separator, as UTF-8 (on Windows from the system's wide-character name,
+/// so that any folder name is written whole); empty when the system does
+/// not say.
 inline std::string module_folder() {
 #ifdef _WIN32
     HMODULE module = nullptr;
@@ -106,15 +144,12 @@ inline std::string module_folder() {
         }
         wide.resize(wide.size() * 2);
     }
-    BOOL lossy = FALSE;
-    const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.c_str(), -1, nullptr,
-                                         0, nullptr, &lossy);
-    if (size <= 1 || lossy) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 1) {
         return std::string();
     }
     std::string path(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.c_str(), -1, &path[0], size, nullptr,
-                        nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, &path[0], size, nullptr, nullptr);
     path.resize(static_cast<std::size_t>(size) - 1);
     const std::size_t separator = path.find_last_of("\\/");
 #else
@@ -155,14 +190,16 @@ inline const gpt3_grid* module_gpt3_grid(const char* function, call_error& error
         if (path.empty()) {
             not_beside = "gpt3_5.grd is in none of " + folder + ", " + folder + "/data and " +
                          folder + "/../data, and " + GPT3_GRID_VARIABLE;
-            const char* variable = std::getenv(GPT3_GRID_VARIABLE);
-            if (variable == nullptr || variable[0] == '\0') {
+            const std::string variable = slantfac::detail::environment_value(GPT3_GRID_VARIABLE);
+            if (variable.empty()) {
                 error.set(function, "grid", "grid", (not_beside + " is not set").c_str());
                 return nullptr;
             }
             path = variable;
         }
         detail::kept_gpt3_grid = new gpt3_grid(load_gpt3_grid(path));
+    } catch (const std::bad_alloc&) {
+        throw;  // to the guard: FUNCTION:outOfMemory
     } catch (const std::exception& e) {
         const std::string text = not_beside.empty() ? e.what() : not_beside + " names " + e.what();
         error.set(function, "grid", "grid", text.c_str());

@@ -3,14 +3,18 @@
 // Option names and the values of a choice are matched without regard to
 // case; a later pair overrides an earlier one of the same name.
 //
-// The options begin at the first char argument at or after the function's
-// required inputs; the inputs before it are the positional ones, checked
-// by batch_arguments.hpp. A bad option fails with FUNCTION:option, whose
-// message names the option and lists what it allows:
+// Names and values of a choice are text: a char row, or a string scalar
+// (MATLAB's "...", text_arguments.hpp). The options begin at the first
+// text argument at or after the function's required inputs; the inputs
+// before it are the positional ones, checked by batch_arguments.hpp. A bad
+// option fails with FUNCTION:option, whose message names the option and
+// lists what it allows:
 //   an unknown name       the names the function takes;
 //   a name without value  the name;
 //   a value not allowed   the values of the choice, or "a real double
-//                         scalar" for a number.
+//                         scalar" for a number;
+// and says what was given (the text, or the array: "a complex 1x1 double
+// array"); text holding a NUL is refused, not read up to it.
 //
 // Header-only, with no object with a destructor alive while a check can
 // fail (mexErrMsgIdAndTxt does not return).
@@ -25,6 +29,7 @@
 
 #include "messages.hpp"
 #include "mex.h"
+#include "text_arguments.hpp"
 
 namespace slantfac::gateway {
 
@@ -66,13 +71,26 @@ inline bool same_words(const char* a, const char* b) {
     return *a == *b;
 }
 
-// A char row's text into `text` (truncated to its size; "" for another
-// array): options and their values are short words.
-inline void text_of(const mxArray* a, char* text, std::size_t size) {
+// The UTF-8 text of a char row or string scalar into `text` (cut to its
+// size: options and their values are short words, and a longer one
+// matches none): false for another array or a char matrix, with `fault`
+// none, or for text holding a NUL (or half a surrogate pair), with `fault`
+// saying so.
+inline bool text_of(const mxArray* a, char* text, std::size_t size, text_fault& fault) {
     text[0] = '\0';
-    if (mxIsChar(a) && mxGetM(a) == 1) {
-        mxGetString(a, text, static_cast<mwSize>(size));
+    fault = text_fault::none;
+    const mxArray* chars = char_array_of(a);
+    if (chars == nullptr || mxGetM(chars) > 1) {
+        return false;
     }
+    std::size_t used = 0;
+    fault = read_utf8(chars, [&](char c) {
+        if (used + 1 < size) {
+            text[used++] = c;
+        }
+    });
+    text[used] = '\0';
+    return fault == text_fault::none;
 }
 
 // Raises FUNCTION:option with the formatted text.
@@ -83,11 +101,12 @@ void option_error(const char* function, const char* format, Values... values) {
 
 }  // namespace detail
 
-/// The number of positional inputs of a call: the index of the first char
-/// argument at or after `required`, or nrhs when there is none.
+/// The number of positional inputs of a call: the index of the first text
+/// argument (char or string) at or after `required`, or nrhs when there
+/// is none.
 inline int positional_count(int nrhs, const mxArray* prhs[], int required) {
     for (int k = required; k < nrhs; ++k) {
-        if (mxIsChar(prhs[k])) {
+        if (is_text(prhs[k])) {
             return k;
         }
     }
@@ -103,11 +122,13 @@ inline option_values read_options(const char* function, const option_rule* rules
     char name[64];
     char value[64];
     char allowed[256];
+    char given[96];
+    text_fault fault = text_fault::none;
     for (int k = first; k < nrhs; k += 2) {
-        detail::text_of(prhs[k], name, sizeof name);
+        const bool named = detail::text_of(prhs[k], name, sizeof name, fault);
         int rule = -1;
         for (int r = 0; r < rule_count; ++r) {
-            if (name[0] != '\0' && detail::same_words(name, rules[r].name)) {
+            if (named && name[0] != '\0' && detail::same_words(name, rules[r].name)) {
                 rule = r;
             }
         }
@@ -117,9 +138,14 @@ inline option_values read_options(const char* function, const option_rule* rules
                 names[r] = rules[r].name;
             }
             detail::list_words(names, rule_count, "'", allowed, sizeof allowed);
-            if (!mxIsChar(prhs[k])) {
-                detail::option_error(function, "options: a name must be one of %s; a %s is not text.",
-                                     allowed, mxIsDouble(prhs[k]) ? "double array" : "non-char array");
+            if (fault != text_fault::none) {
+                detail::option_error(function, "options: a name must be one of %s; the text given %s.",
+                                     allowed, text_fault_words(fault));
+            }
+            if (!named) {
+                describe_array(prhs[k], given, sizeof given);
+                detail::option_error(function, "options: a name must be one of %s; %s is not text.",
+                                     allowed, given);
             }
             detail::option_error(function, "options: a name must be one of %s; it is '%s'.", allowed,
                                  name);
@@ -133,27 +159,33 @@ inline option_values read_options(const char* function, const option_rule* rules
         const mxArray* a = prhs[k + 1];
         if (r.values == nullptr) {
             if (!mxIsDouble(a) || mxIsComplex(a) || mxIsSparse(a) || mxGetNumberOfElements(a) != 1) {
-                std::snprintf(value, sizeof value, "a %llux%llu %s array",
-                              static_cast<unsigned long long>(mxGetM(a)),
-                              static_cast<unsigned long long>(mxGetN(a)),
-                              mxIsChar(a) ? "char" : mxIsDouble(a) ? "double" : "non-double");
-                detail::option_error(function, "%s must be a real double scalar; it is %s.",
-                                     r.name, value);
+                describe_array(a, given, sizeof given);
+                detail::option_error(function, "%s must be a real double scalar; it is %s.", r.name,
+                                     given);
                 return read;
             }
             read.scalar[rule] = mxGetPr(a)[0];
         } else {
-            detail::text_of(a, value, sizeof value);
+            const bool is_word = detail::text_of(a, value, sizeof value, fault);
             int choice = -1;
             for (int c = 0; c < r.value_count; ++c) {
-                if (value[0] != '\0' && detail::same_words(value, r.values[c])) {
+                if (is_word && value[0] != '\0' && detail::same_words(value, r.values[c])) {
                     choice = c;
                 }
             }
             if (choice < 0) {
                 detail::list_words(r.values, r.value_count, "'", allowed, sizeof allowed);
+                if (fault != text_fault::none) {
+                    detail::option_error(function, "%s must be one of %s; the text given %s.", r.name,
+                                         allowed, text_fault_words(fault));
+                }
+                if (!is_word) {
+                    describe_array(a, given, sizeof given);
+                    detail::option_error(function, "%s must be one of %s; it is %s, not text.", r.name,
+                                         allowed, given);
+                }
                 detail::option_error(function, "%s must be one of %s; it is '%s'.", r.name, allowed,
-                                     mxIsChar(a) ? value : "not text");
+                                     value);
                 return read;
             }
             read.choice[rule] = choice;

@@ -11,6 +11,7 @@
 
 #include "argument_columns.hpp"
 #include "batch_arguments.hpp"
+#include "messages.hpp"
 #include "mex.h"
 
 namespace {
@@ -21,9 +22,9 @@ constexpr argument_rule ARGUMENTS[] = {EPOCHS, DIRECTIONS, SITES};
 constexpr function_rules RULES{"slantfac_batch", ARGUMENTS, 3, 3, "hydro, wet", 2};
 enum { T, AZEL, POS };
 
-}  // namespace
-
-extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+// The call, run by mexFunction in the guard that turns a C++ exception
+// into the host's error.
+void call(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     const batch_arguments in = check_batch_arguments(RULES, nlhs, nrhs, prhs);
     double* columns[2];
     create_output_columns(nlhs, plhs, in.count, columns, 2);
@@ -37,4 +38,10 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     slantfac::evaluate_mapping_batch(in.count, time.data, time.stride, elevation.data,
                                      elevation.stride, latitude.data, latitude.stride, height.data,
                                      height.stride, columns[0], columns[1], batch_run_options());
+}
+
+}  // namespace
+
+extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    slantfac::gateway::run_gateway(RULES.function, [&] { call(nlhs, plhs, nrhs, prhs); });
 }

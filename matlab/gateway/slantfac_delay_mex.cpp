@@ -13,6 +13,7 @@
 // slantfac_delay:span, a site-wise data set of several stations with
 // slantfac_delay:station, a missing grid with slantfac_delay:grid.
 #include <exception>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "argument_columns.hpp"
 #include "batch_arguments.hpp"
 #include "delay_support.hpp"
+#include "messages.hpp"
 #include "mex.h"
 #include "name_value_options.hpp"
 
@@ -82,7 +84,8 @@ slantfac::delay_source call_source(const batch_arguments& in, const slantfac::gp
 }
 
 // The delays into `out`; any failure is left in `error`, every object of
-// the work destroyed on return.
+// the work destroyed on return, but for a failed allocation, which unwinds
+// to the guard.
 void compute(const batch_arguments& in, const slantfac::gpt3_grid* grid, const option_values& read,
              const slantfac::slant_delay_outputs& out, const slantfac::batch_options& options,
              call_error& error) {
@@ -97,6 +100,8 @@ void compute(const batch_arguments& in, const slantfac::gpt3_grid* grid, const o
                               in.column(POS, slantfac::mex::POS_LONGITUDE),
                               in.column(POS, slantfac::mex::POS_HEIGHT), source,
                               call_options(read, grid), out, options);
+    } catch (const std::bad_alloc&) {
+        throw;  // to the guard: slantfac_delay:outOfMemory
     } catch (const slantfac::vienna_span_error& e) {
         error.set(RULES.function, "span", "t", e.what());
     } catch (const std::invalid_argument& e) {
@@ -106,9 +111,9 @@ void compute(const batch_arguments& in, const slantfac::gpt3_grid* grid, const o
     }
 }
 
-}  // namespace
-
-extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+// The call, run by mexFunction in the guard that turns a C++ exception
+// into the host's error.
+void call(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     const int positional = positional_count(nrhs, prhs, RULES.required);
     const batch_arguments in = check_batch_arguments(RULES, nlhs, positional, prhs);
     const option_values read = read_options(RULES.function, OPTIONS, 3, positional, nrhs, prhs);
@@ -132,4 +137,10 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     out.gradient_east = columns[6];
     compute(in, grid, read, out, delay_run_options(), error);
     raise_if_failed(error);
+}
+
+}  // namespace
+
+extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    slantfac::gateway::run_gateway(RULES.function, [&] { call(nlhs, plhs, nrhs, prhs); });
 }

@@ -9,6 +9,7 @@
 #include <slantfac/gmf.hpp>
 #include "argument_columns.hpp"
 #include "batch_arguments.hpp"
+#include "messages.hpp"
 #include "mex.h"
 
 namespace {
@@ -19,9 +20,9 @@ constexpr argument_rule ARGUMENTS[] = {EPOCHS, DIRECTIONS, SITES};
 constexpr function_rules RULES{"slantfac_gmf", ARGUMENTS, 3, 3, "h, w, dh, dw", 4};
 enum { T, AZEL, POS };
 
-}  // namespace
-
-extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+// The call, run by mexFunction in the guard that turns a C++ exception
+// into the host's error.
+void call(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     const batch_arguments in = check_batch_arguments(RULES, nlhs, nrhs, prhs);
     const slantfac::mapping_outputs out = create_mapping_outputs(nlhs, plhs, in.count);
     if (in.count == 0) {
@@ -30,4 +31,10 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     slantfac::gmf(in.count, in.column(T), in.column(AZEL, slantfac::mex::AZEL_ELEVATION),
                   in.column(POS, slantfac::mex::POS_LATITUDE), in.column(POS, slantfac::mex::POS_LONGITUDE),
                   in.column(POS, slantfac::mex::POS_HEIGHT), out, batch_run_options());
+}
+
+}  // namespace
+
+extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    slantfac::gateway::run_gateway(RULES.function, [&] { call(nlhs, plhs, nrhs, prhs); });
 }

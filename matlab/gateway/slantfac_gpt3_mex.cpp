@@ -2,7 +2,8 @@
 // Ge_h, Gn_w, Ge_w] = slantfac_gpt3(t, pos, static, 'Datum', DATUM), GPT3
 // for N points in the output order of TU Wien's gpt3_5_fast, on the grid
 // found beside the module (delay_support.hpp). pos is N x 3, [latitude
-// longitude height]; static, a scalar, selects the mean values when not 0;
+// longitude height]; static, a flag (true or false, 1 or 0), selects the
+// mean values when true;
 // the heights are ellipsoidal, or orthometric with 'Datum',
 // 'orthometric' (taken to H + N with the grid's undulation). Checked by
 // batch_arguments.hpp under identifiers slantfac_gpt3:*, the options by
@@ -13,6 +14,7 @@
 #include "argument_columns.hpp"
 #include "batch_arguments.hpp"
 #include "delay_support.hpp"
+#include "messages.hpp"
 #include "mex.h"
 #include "name_value_options.hpp"
 
@@ -21,15 +23,17 @@ namespace {
 using namespace slantfac::gateway;
 
 constexpr argument_rule ARGUMENTS[] = {
-    EPOCHS, SITES, {"static", argument_kind::scalar, "1 for the mean values, 0 for time-varying"}};
+    EPOCHS, SITES, {"static", argument_kind::flag, "true for the mean values"}};
 constexpr function_rules RULES{"slantfac_gpt3", ARGUMENTS, 3, 2,
                                "p, T, dT, Tm, e, ah, aw, la, undu, Gn_h, Ge_h, Gn_w, Ge_w", 13};
 enum { T, POS, STATIC };
 constexpr option_rule OPTIONS[] = {DATUM_OPTION};
 enum { DATUM };
 
-// GPT3 into `out`; nothing here throws (the grid is read, the batch
-// computes only), and the heights converted are freed on return.
+// GPT3 into `out`, with no host call (the grid is read already): the
+// heights converted are freed on return, or as a failed allocation (theirs
+// or the batch's) unwinds to the guard, which raises
+// slantfac_gpt3:outOfMemory.
 void compute(const slantfac::gpt3_grid& grid, const batch_arguments& in, bool orthometric,
              const slantfac::gpt3_outputs& out) {
     const slantfac::batch_options options = delay_run_options();
@@ -41,13 +45,13 @@ void compute(const slantfac::gpt3_grid& grid, const batch_arguments& in, bool or
         height = slantfac::contiguous(heights.data());
     }
     slantfac::gpt3(grid, in.count, in.column(T), in.column(POS, slantfac::mex::POS_LATITUDE),
-                   in.column(POS, slantfac::mex::POS_LONGITUDE), height, in.scalar(STATIC, 0.0) != 0.0,
+                   in.column(POS, slantfac::mex::POS_LONGITUDE), height, in.flag(STATIC, false),
                    out, options);
 }
 
-}  // namespace
-
-extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+// The call, run by mexFunction in the guard that turns a C++ exception
+// into the host's error.
+void call(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     const int positional = positional_count(nrhs, prhs, RULES.required);
     const batch_arguments in = check_batch_arguments(RULES, nlhs, positional, prhs);
     const option_values options =
@@ -75,4 +79,10 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     out.gn_w = columns[11];
     out.ge_w = columns[12];
     compute(*grid, in, options.choice[DATUM] == 1, out);
+}
+
+}  // namespace
+
+extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    slantfac::gateway::run_gateway(RULES.function, [&] { call(nlhs, plhs, nrhs, prhs); });
 }

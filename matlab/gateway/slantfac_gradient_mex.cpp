@@ -10,6 +10,7 @@
 #include <slantfac/gradient.hpp>
 #include "argument_columns.hpp"
 #include "batch_arguments.hpp"
+#include "messages.hpp"
 #include "mex.h"
 
 namespace {
@@ -22,9 +23,9 @@ constexpr argument_rule ARGUMENTS[] = {DIRECTIONS, GRADIENT_CONSTANT};
 constexpr function_rules RULES{"slantfac_gradient", ARGUMENTS, 2, 1, "mg, mgn, mge, dmg", 4};
 enum { AZEL, C };
 
-}  // namespace
-
-extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+// The call, run by mexFunction in the guard that turns a C++ exception
+// into the host's error.
+void call(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     const batch_arguments in = check_batch_arguments(RULES, nlhs, nrhs, prhs);
     double* columns[4];
     create_output_columns(nlhs, plhs, in.count, columns, 4);
@@ -39,4 +40,10 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     slantfac::gradient(in.count, in.column(AZEL, slantfac::mex::AZEL_AZIMUTH),
                        in.column(AZEL, slantfac::mex::AZEL_ELEVATION),
                        in.scalar(C, slantfac::CHEN_HERRING_C), out, batch_run_options());
+}
+
+}  // namespace
+
+extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    slantfac::gateway::run_gateway(RULES.function, [&] { call(nlhs, plhs, nrhs, prhs); });
 }

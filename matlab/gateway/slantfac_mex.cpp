@@ -5,6 +5,7 @@
 // published MEX interface only, so that the same source builds against
 // MATLAB's, Octave's or the project's own minimal mex.h.
 #include <slantfac/niell.hpp>
+#include "messages.hpp"
 #include "mex.h"
 
 namespace {
@@ -27,9 +28,12 @@ bool arguments_usable(int nrhs, const mxArray* prhs[]) {
            is_full_double(prhs[2]) && mxGetM(prhs[2]) >= 1;
 }
 
-}  // namespace
-
-extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+// The call, run by mexFunction in the guard that turns a C++ exception
+// into the host's error.
+void call(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    // The evaluator throws nothing: every error here is the host's own
+    // (an argument refused, an output it cannot create).
+    slantfac::gateway::detail::host_may_end_call = true;
     if (!arguments_usable(nrhs, prhs)) {
         mexErrMsgTxt("argin error");
         return;  // not reached: the host ends the call
@@ -50,4 +54,10 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
         wet = mxGetPr(plhs[1]);
     }
     slantfac::evaluate_mapping(time, direction, position, hydrostatic, wet);
+}
+
+}  // namespace
+
+extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    slantfac::gateway::run_gateway("slantfac", [&] { call(nlhs, plhs, nrhs, prhs); });
 }

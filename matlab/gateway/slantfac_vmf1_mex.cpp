@@ -9,6 +9,7 @@
 #include <slantfac/vmf1.hpp>
 #include "argument_columns.hpp"
 #include "batch_arguments.hpp"
+#include "messages.hpp"
 #include "mex.h"
 
 namespace {
@@ -20,9 +21,9 @@ constexpr argument_rule ARGUMENTS[] = {EPOCHS, DIRECTIONS, SITES_HEIGHT_OPTIONAL
 constexpr function_rules RULES{"slantfac_vmf1", ARGUMENTS, 5, 5, "h, w, dh, dw", 4};
 enum { T, AZEL, POS, AH, AW };
 
-}  // namespace
-
-extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+// The call, run by mexFunction in the guard that turns a C++ exception
+// into the host's error.
+void call(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     const batch_arguments in = check_batch_arguments(RULES, nlhs, nrhs, prhs);
     const slantfac::mapping_outputs out = create_mapping_outputs(nlhs, plhs, in.count);
     if (in.count == 0) {
@@ -33,4 +34,10 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     slantfac::vmf1(in.count, in.column(T), in.column(AZEL, slantfac::mex::AZEL_ELEVATION),
                    in.column(POS, slantfac::mex::POS_LATITUDE), in.column(POS, slantfac::mex::POS_HEIGHT),
                    in.column(AH), in.column(AW), out, batch_run_options());
+}
+
+}  // namespace
+
+extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    slantfac::gateway::run_gateway(RULES.function, [&] { call(nlhs, plhs, nrhs, prhs); });
 }

@@ -5,6 +5,7 @@
 #include <slantfac/zenith_delay.hpp>
 #include "argument_columns.hpp"
 #include "batch_arguments.hpp"
+#include "messages.hpp"
 #include "mex.h"
 
 namespace {
@@ -15,9 +16,9 @@ constexpr argument_rule ARGUMENTS[] = {{"p", argument_kind::vector, "pressures"}
 constexpr function_rules RULES{"slantfac_zhd", ARGUMENTS, 2, 2, "zhd", 1};
 enum { P, POS };
 
-}  // namespace
-
-extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+// The call, run by mexFunction in the guard that turns a C++ exception
+// into the host's error.
+void call(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     const batch_arguments in = check_batch_arguments(RULES, nlhs, nrhs, prhs);
     double* zhd = nullptr;
     create_output_columns(nlhs, plhs, in.count, &zhd, 1);
@@ -29,4 +30,10 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
                                                     latitude.data[k * latitude.stride],
                                                     height.data[k * height.stride]);
     }
+}
+
+}  // namespace
+
+extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    slantfac::gateway::run_gateway(RULES.function, [&] { call(nlhs, plhs, nrhs, prhs); });
 }

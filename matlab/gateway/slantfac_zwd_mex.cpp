@@ -3,6 +3,7 @@
 // under identifiers slantfac_zwd:*.
 #include <slantfac/zenith_delay.hpp>
 #include "batch_arguments.hpp"
+#include "messages.hpp"
 #include "mex.h"
 
 namespace {
@@ -15,9 +16,9 @@ constexpr argument_rule ARGUMENTS[] = {{"e", argument_kind::vector, "water-vapou
 constexpr function_rules RULES{"slantfac_zwd", ARGUMENTS, 3, 3, "zwd", 1};
 enum { E, TM, LA };
 
-}  // namespace
-
-extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+// The call, run by mexFunction in the guard that turns a C++ exception
+// into the host's error.
+void call(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     const batch_arguments in = check_batch_arguments(RULES, nlhs, nrhs, prhs);
     double* zwd = nullptr;
     create_output_columns(nlhs, plhs, in.count, &zwd, 1);
@@ -28,4 +29,10 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
         zwd[k] = slantfac::zenith_wet_delay(e.data[k * e.stride], tm.data[k * tm.stride],
                                             la.data[k * la.stride]);
     }
+}
+
+}  // namespace
+
+extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    slantfac::gateway::run_gateway(RULES.function, [&] { call(nlhs, plhs, nrhs, prhs); });
 }

@@ -1,6 +1,9 @@
 // The stand-in host's libmx: arrays as a plain record.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "standin.hpp"
 
@@ -14,8 +17,13 @@ struct mxArray_tag {
     // For double arrays, column-major: the m x n real parts; in API 800 a
     // complex array holds m x n (real, imaginary) pairs instead.
     double* data;
-    // For char arrays, the m x n characters, column-major (one byte each).
-    char* text;
+    // For char arrays, the m x n characters, column-major, each a UTF-16
+    // code unit as MATLAB holds them; for a string scalar its text, of
+    // text_length code units (no char of the MEX interface reaches it).
+    char16_t* text;
+    std::size_t text_length;
+    // For logical arrays, the m x n elements, column-major.
+    bool* logicals;
     // For cell arrays, the m x n elements, column-major, owned by the cell
     // (null for an empty element).
     mxArray** cells;
@@ -25,6 +33,10 @@ namespace {
 
 std::size_t created_by_module = 0;
 std::size_t bytes_in_use = 0;
+// The arrays the module created (or the host created for it, as the
+// outputs of mexCallMATLAB) during the current call, which the host frees
+// when the call ends unless they are returned, as MATLAB does.
+std::vector<mxArray*> temporaries;
 
 #ifdef SLANTFAC_MEX_API_800
 constexpr bool INTERLEAVED_COMPLEX = true;
@@ -42,7 +54,9 @@ std::size_t data_bytes(standin_class cls, std::size_t m, std::size_t n, bool com
     if (cls == STANDIN_DOUBLE) {
         element_bytes = (complex && INTERLEAVED_COMPLEX ? 2 : 1) * sizeof(double);
     } else if (cls == STANDIN_CHAR) {
-        element_bytes = 1;
+        element_bytes = sizeof(char16_t);
+    } else if (cls == STANDIN_LOGICAL) {
+        element_bytes = sizeof(bool);
     } else if (cls == STANDIN_CELL) {
         element_bytes = sizeof(mxArray*);
     }
@@ -59,7 +73,8 @@ extern "C" {
 
 mxArray* standin_create_array(standin_class cls, bool sparse, bool complex, std::size_t m,
                               std::size_t n) {
-    const bool has_data = cls == STANDIN_DOUBLE || cls == STANDIN_CHAR || cls == STANDIN_CELL;
+    const bool has_data = cls == STANDIN_DOUBLE || cls == STANDIN_CHAR || cls == STANDIN_LOGICAL ||
+                          cls == STANDIN_CELL;
     const std::size_t bytes = has_data ? data_bytes(cls, m, n, complex) : 0;
     if (has_data && (bytes == 0 || bytes > STANDIN_ARRAY_MEMORY - bytes_in_use)) {
         return nullptr;
@@ -82,7 +97,9 @@ mxArray* standin_create_array(standin_class cls, bool sparse, bool complex, std:
         if (cls == STANDIN_DOUBLE) {
             array->data = static_cast<double*>(data);
         } else if (cls == STANDIN_CHAR) {
-            array->text = static_cast<char*>(data);
+            array->text = static_cast<char16_t*>(data);
+        } else if (cls == STANDIN_LOGICAL) {
+            array->logicals = static_cast<bool*>(data);
         } else {
             array->cells = static_cast<mxArray**>(data);
         }
@@ -102,6 +119,7 @@ void standin_destroy_array(mxArray* array) {
         }
         std::free(array->data);
         std::free(array->text);
+        std::free(array->logicals);
         std::free(array->cells);
         std::free(array);
     }
@@ -116,8 +134,48 @@ double* standin_real_parts(const mxArray* array, std::size_t* stride) {
     return array->data;
 }
 
-char* standin_char_data(const mxArray* array) {
-    return array->text;
+char16_t* standin_char_data(const mxArray* array) {
+    return array->cls == STANDIN_CHAR ? array->text : nullptr;
+}
+
+bool* standin_logical_data(const mxArray* array) {
+    return array->logicals;
+}
+
+bool standin_set_string_text(mxArray* array, const char16_t* text, std::size_t length) {
+    if (array->cls != STANDIN_STRING || array->m * array->n != 1) {
+        return false;
+    }
+    auto* copy = static_cast<char16_t*>(std::calloc(length + 1, sizeof(char16_t)));
+    if (copy == nullptr) {
+        return false;
+    }
+    std::copy(text, text + length, copy);
+    std::free(array->text);
+    array->text = copy;
+    array->text_length = length;
+    return true;
+}
+
+const char16_t* standin_string_text(const mxArray* array, std::size_t* length) {
+    if (array->cls != STANDIN_STRING) {
+        return nullptr;
+    }
+    *length = array->text_length;
+    return array->text != nullptr ? array->text : u"";
+}
+
+void standin_add_temporary(mxArray* array) {
+    temporaries.push_back(array);
+}
+
+void standin_release_temporaries(mxArray* const* kept, std::size_t count) {
+    for (mxArray* array : temporaries) {
+        if (std::find(kept, kept + count, array) == kept + count) {
+            standin_destroy_array(array);
+        }
+    }
+    temporaries.clear();
 }
 
 bool standin_set_cell(mxArray* array, std::size_t index, mxArray* element) {
@@ -166,21 +224,23 @@ bool mxIsChar(const mxArray* array) {
     return array->cls == STANDIN_CHAR;
 }
 
-int mxGetString(const mxArray* array, char* text, mwSize size) {
-    if (size == 0) {
-        return 1;
-    }
-    text[0] = '\0';
-    if (array->cls != STANDIN_CHAR) {
-        return 1;
-    }
-    const std::size_t length = array->m * array->n;
-    const std::size_t copied = length < size - 1 ? length : size - 1;
-    for (std::size_t k = 0; k < copied; ++k) {
-        text[k] = array->text[k];
-    }
-    text[copied] = '\0';
-    return copied == length ? 0 : 1;
+mxChar* mxGetChars(const mxArray* array) {
+    return array->cls == STANDIN_CHAR ? array->text : nullptr;
+}
+
+bool mxIsClass(const mxArray* array, const char* name) {
+    constexpr const char* NAMES[] = {"double", "single", "int32", "logical",
+                                     "char",   "cell",   "struct", "string"};
+    const std::string wanted = name != nullptr ? name : "";
+    return wanted == NAMES[array->cls];
+}
+
+bool mxIsLogical(const mxArray* array) {
+    return array->cls == STANDIN_LOGICAL;
+}
+
+mxLogical* mxGetLogicals(const mxArray* array) {
+    return array->logicals;
 }
 
 bool mxIsCell(const mxArray* array) {
@@ -206,6 +266,7 @@ mxArray* mxCreateDoubleMatrix(mwSize m, mwSize n, mxComplexity complexity) {
                           static_cast<unsigned long long>(STANDIN_ARRAY_MEMORY >> 20));
     }
     ++created_by_module;
+    temporaries.push_back(array);
     return array;
 }
 

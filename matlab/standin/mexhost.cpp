@@ -10,16 +10,22 @@
 //
 // A call line is NLHS followed by the input arguments, each written as
 //   CLASS[+sparse][+complex]:MxN[=v1,v2,...]
-// with CLASS one of double, single, int32, logical, char, cell, struct and
-// the values (column-major, C syntax: 1.5, -0, inf, nan, 0x1.8p+0) filling
-// a double array's real parts from its first element; the rest are zero.
-// Each field between the commas must be one number and nothing else:
-// "=", "=,", "=abc", "=1.5xyz", "=1,,2" and "=1," cannot be read.
-// Char and cell arrays may hold values too:
-//   char:MxN'TEXT'       the M x N characters, column-major: exactly M x N
-//                        bytes, each a printable ASCII character other than
+// with CLASS one of double, single, int32, logical, char, cell, struct,
+// string and the values (column-major, C syntax: 1.5, -0, inf, nan,
+// 0x1.8p+0) filling a double array's real parts, or a logical array's
+// elements (0 or 1), from its first element; the rest are zero. Each field
+// between the commas must be one number and nothing else: "=", "=,",
+// "=abc", "=1.5xyz", "=1,,2" and "=1," cannot be read.
+// Char, string and cell arrays may hold values too:
+//   char:MxN'TEXT'       the M x N characters, column-major: TEXT is UTF-8,
+//                        each byte a printable ASCII character other than
 //                        blank ' % , ; { }, or %XX (two hex digits) for any
-//                        byte (%20 a blank, %27 a quote);
+//                        byte (%20 a blank, %27 a quote, %C3%A9 an e with
+//                        an acute accent), and the array holds it as MATLAB
+//                        does, as UTF-16 code units: exactly M x N of them;
+//   string:1x1'TEXT'     a string scalar (MATLAB's string class) holding
+//                        TEXT, written as for char; a string array of
+//                        another size holds no text (string:2x1);
 //   cell:MxN{E;E;...}    exactly M x N elements, column-major, separated by
 //                        ';', each a double or char argument as above (no
 //                        cell within a cell, no empty element).
@@ -32,13 +38,26 @@
 //   error created=C id=IDENTIFIER message=TEXT out0=unset ...
 //   bad call: LINE
 // C counts the arrays the module created during the call, HEX are the bit
-// patterns of the real parts, and the slots listed are 0 to max(NLHS, 1),
+// patterns of the real parts, TEXT is the whole message (its line ends
+// written as \n), and the slots listed are 0 to max(NLHS, 1),
 // so that a slot the module must leave alone shows as unset. After an
 // error a slot the module had filled shows its size alone: the host
 // discards it, as MATLAB does. A line that cannot be read, or whose arrays
 // cannot be created (sizes beyond a size_t, or beyond the host's memory
 // for arrays, STANDIN_ARRAY_MEMORY), is a bad call: nothing is called.
-// Two more lines do what MATLAB does around the calls:
+// The module's mexCallMATLAB is served for the function "char" with one
+// input and one output, as MATLAB's char: a string scalar gives a 1xK char
+// row of its text, a char array itself; anything else ends the call with
+// the error mexhost:mexCallMATLAB. Arrays the module creates, or receives
+// from mexCallMATLAB, are freed when the call ends unless returned in plhs,
+// as MATLAB frees them.
+// Three more lines do what MATLAB does around the calls:
+//   setenv NAME VALUE  sets the environment variable NAME to VALUE (its
+//             UTF-8 bytes written as TEXT above, with %XX escapes) as
+//             MATLAB's setenv does: through the system
+//             (SetEnvironmentVariableW on Windows, which leaves the C
+//             runtime's own copy of the environment as it was; setenv on
+//             Linux), and prints "setenv NAME";
 //   threads   prints "threads count=K ids=I,J,..." (ids=none when K is 0):
 //             the threads of the process that were not there before the
 //             module was loaded, by their system thread ids;
@@ -55,7 +74,8 @@
 // could not be used.
 #ifdef _WIN32
 #include <windows.h>
-// After windows.h, which it needs.
+// After windows.h, which they need.
+#include <shellapi.h>
 #include <tlhelp32.h>
 #else
 #include <dirent.h>
@@ -91,10 +111,28 @@ struct class_name {
 constexpr class_name CLASSES[] = {
     {"double", STANDIN_DOUBLE},   {"single", STANDIN_SINGLE}, {"int32", STANDIN_INT32},
     {"logical", STANDIN_LOGICAL}, {"char", STANDIN_CHAR},     {"cell", STANDIN_CELL},
-    {"struct", STANDIN_STRUCT},
+    {"struct", STANDIN_STRUCT},   {"string", STANDIN_STRING},
 };
 
 #ifdef _WIN32
+// UTF-8 text as UTF-16, for the system's wide-character calls.
+std::wstring wide_of(const std::string& text) {
+    const int size = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
+    std::wstring wide(size > 0 ? static_cast<std::size_t>(size) : 1, L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, &wide[0], size);
+    wide.resize(wide.size() - 1);
+    return wide;
+}
+
+// UTF-16 text as UTF-8.
+std::string utf8_of(const wchar_t* wide) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    std::string text(size > 0 ? static_cast<std::size_t>(size) : 1, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide, -1, &text[0], size, nullptr, nullptr);
+    text.resize(text.size() - 1);
+    return text;
+}
+
 HMODULE loaded_module = nullptr;
 #else
 void* loaded_module = nullptr;
@@ -105,7 +143,7 @@ bool module_unloaded = false;
 // first use.
 void* find_export(const char* module_path, const char* name, std::string* failure) {
 #ifdef _WIN32
-    if (loaded_module == nullptr && (loaded_module = LoadLibraryA(module_path)) == nullptr) {
+    if (loaded_module == nullptr && (loaded_module = LoadLibraryW(wide_of(module_path).c_str())) == nullptr) {
         *failure = "cannot load " + std::string(module_path) + " (error " +
                    std::to_string(GetLastError()) + ")";
         return nullptr;
@@ -237,11 +275,11 @@ bool read_value(const std::string& field, double* value) {
     return true;
 }
 
-// Reads the text of a char argument, from just after its opening quote:
-// exactly `count` bytes up to the closing quote, which ends `text`.
-bool read_text(const char* text, const char* end, char* into, std::size_t count) {
-    std::size_t k = 0;
-    for (; text < end && *text != '\''; ++k) {
+// The bytes of escaped text (see the notes at the top) from `text` up to
+// `end` or a quote, into `bytes`; `text` is left at the quote or end.
+// False for a character that must be escaped or a bad escape.
+bool read_escaped(const char*& text, const char* end, std::string& bytes) {
+    while (text < end && *text != '\'') {
         char c = *text++;
         if (c == '%') {
             if (end - text < 2 || !std::isxdigit(static_cast<unsigned char>(text[0])) ||
@@ -253,12 +291,50 @@ bool read_text(const char* text, const char* end, char* into, std::size_t count)
         } else if (c <= ' ' || c > '~' || std::strchr(",;{}", c) != nullptr) {
             return false;
         }
-        if (k >= count) {
+        bytes += c;
+    }
+    return true;
+}
+
+// UTF-8 bytes as UTF-16 code units; false for bytes that are no UTF-8.
+bool utf16_of(const std::string& bytes, std::u16string& units) {
+    for (std::size_t k = 0; k < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[k]);
+        const std::size_t count = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2
+                                : lead >= 0xE0 && lead < 0xF0 ? 3 : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
+        if (count == 0 || k + count > bytes.size()) {
             return false;
         }
-        into[k] = c;
+        char32_t c = count == 1 ? lead : lead & (0x7F >> count);
+        for (std::size_t j = 1; j < count; ++j) {
+            const auto next = static_cast<unsigned char>(bytes[k + j]);
+            if ((next & 0xC0) != 0x80) {
+                return false;
+            }
+            c = (c << 6) | (next & 0x3F);
+        }
+        constexpr char32_t LEAST[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (c < LEAST[count] || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) {
+            return false;
+        }
+        if (c >= 0x10000) {
+            units += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            units += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            units += static_cast<char16_t>(c);
+        }
+        k += count;
     }
-    return k == count && text + 1 == end && *text == '\'';
+    return true;
+}
+
+// Reads the text of a char or string argument, from just after its
+// opening quote up to the closing quote, which ends `text`, as UTF-16 code
+// units.
+bool read_text(const char* text, const char* end, std::u16string& units) {
+    std::string bytes;
+    return read_escaped(text, end, bytes) && text + 1 == end && *text == '\'' &&
+           utf16_of(bytes, units);
 }
 
 // Parses one argument; nullptr when it is not understood or cannot be
@@ -306,20 +382,39 @@ mxArray* parse_argument(const std::string& text, bool in_cell = false) {
     if (*rest == '=') {
         std::size_t stride = 1;
         double* data = standin_real_parts(array, &stride);
-        // Every field between the commas is one number, nothing else.
+        bool* logicals = standin_logical_data(array);
+        // Every field between the commas is one number, nothing else; a
+        // logical element is 0 or 1.
         const char* field = rest + 1;
         for (std::size_t k = 0; understood; ++k) {
             const char* comma = std::strchr(field, ',');
             const std::string value = comma ? std::string(field, comma) : std::string(field);
-            understood = data != nullptr && k < elements && read_value(value, &data[k * stride]);
+            double number = 0.0;
+            understood = (data != nullptr || logicals != nullptr) && k < elements &&
+                         read_value(value, &number) &&
+                         (data != nullptr || number == 0.0 || number == 1.0);
+            if (understood && data != nullptr) {
+                data[k * stride] = number;
+            } else if (understood) {
+                logicals[k] = number == 1.0;
+            }
             if (comma == nullptr) {
                 break;
             }
             field = comma + 1;
         }
     } else if (*rest == '\'') {
-        char* characters = standin_char_data(array);
-        understood = characters != nullptr && read_text(rest + 1, end, characters, elements);
+        std::u16string units;
+        understood = read_text(rest + 1, end, units);
+        if (understood && found->cls == STANDIN_CHAR) {
+            char16_t* characters = standin_char_data(array);
+            understood = units.size() == elements;
+            if (understood) {
+                std::copy(units.begin(), units.end(), characters);
+            }
+        } else if (understood) {
+            understood = standin_set_string_text(array, units.data(), units.size());
+        }
     } else if (*rest == '{') {
         // Elements between ';' up to the closing brace, which ends the text.
         understood = found->cls == STANDIN_CELL && end[-1] == '}' && end - rest >= 2;
@@ -400,6 +495,79 @@ bool built_for_this_host(const char* module_path) {
 }
 #endif
 
+// The MATLAB functions the module may call (see the notes at the top).
+int serve_matlab_function(int nlhs, mxArray* plhs[], int nrhs, mxArray* prhs[], const char* name,
+                          char* message, std::size_t size) {
+    if (std::strcmp(name, "char") != 0 || nlhs != 1 || nrhs != 1) {
+        std::snprintf(message, size, "mexhost serves char with one input and one output, not %s "
+                      "with %d and %d", name, nrhs, nlhs);
+        return 1;
+    }
+    std::size_t length = 0;
+    const char16_t* text = standin_string_text(prhs[0], &length);
+    mxArray* result = nullptr;
+    if (text != nullptr && mxGetM(prhs[0]) == 1 && mxGetN(prhs[0]) == 1) {
+        result = standin_create_array(STANDIN_CHAR, false, false, 1, length);
+        if (result != nullptr) {
+            std::copy(text, text + length, standin_char_data(result));
+        }
+    } else if (mxIsChar(prhs[0])) {
+        const std::size_t m = mxGetM(prhs[0]);
+        const std::size_t n = mxGetN(prhs[0]);
+        result = standin_create_array(STANDIN_CHAR, false, false, m, n);
+        if (result != nullptr) {
+            std::copy(standin_char_data(prhs[0]), standin_char_data(prhs[0]) + m * n,
+                      standin_char_data(result));
+        }
+    } else {
+        std::snprintf(message, size, "mexhost's char converts a string scalar or a char array only");
+        return 1;
+    }
+    if (result == nullptr) {
+        std::snprintf(message, size, "out of memory: the char array does not fit");
+        return 1;
+    }
+    standin_add_temporary(result);
+    plhs[0] = result;
+    return 0;
+}
+
+// `setenv NAME VALUE`: the variable set through the system, as MATLAB's
+// setenv sets it; false when the line cannot be read.
+bool set_environment(const std::string& line) {
+    std::istringstream words(line);
+    std::string command;
+    std::string name;
+    std::string written;
+    std::string extra;
+    if (!(words >> command >> name >> written) || (words >> extra)) {
+        return false;
+    }
+    std::string value;
+    const char* text = written.c_str();
+    if (!read_escaped(text, written.c_str() + written.size(), value) || *text != '\0') {
+        return false;
+    }
+#ifdef _WIN32
+    return SetEnvironmentVariableW(wide_of(name).c_str(), wide_of(value).c_str()) != 0;
+#else
+    return setenv(name.c_str(), value.c_str(), 1) == 0;
+#endif
+}
+
+// The message as one line of the reply: its line ends as \n.
+std::string one_line(const char* text) {
+    std::string line;
+    for (; *text != '\0'; ++text) {
+        if (*text == '\n') {
+            line += "\\n";
+        } else {
+            line += *text;
+        }
+    }
+    return line;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -407,12 +575,23 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: mexhost MODULE < calls\n");
         return 2;
     }
+#ifdef _WIN32
+    // The module's path as the system has it, whole, whatever the ANSI
+    // code page can write (argv holds it in that code page).
+    int wide_count = 0;
+    wchar_t** wide_arguments = CommandLineToArgvW(GetCommandLineW(), &wide_count);
+    std::string module_path = wide_arguments != nullptr && wide_count == 2
+                                  ? utf8_of(wide_arguments[1]) : std::string(argv[1]);
+    LocalFree(wide_arguments);
+    argv[1] = &module_path[0];
+#endif
     const std::vector<unsigned long> threads_before_loading = process_threads();
 #ifdef SLANTFAC_MEX_API_800
     if (!built_for_this_host(argv[1])) {
         return 2;
     }
 #endif
+    standin_set_matlab_function(serve_matlab_function);
     std::string failure;
     auto entry = reinterpret_cast<standin_entry>(find_export(argv[1], "mexFunction", &failure));
     if (entry == nullptr) {
@@ -427,6 +606,16 @@ int main(int argc, char** argv) {
     while (std::getline(std::cin, line)) {
         if (line == "threads" && !module_unloaded) {
             print_threads(threads_before_loading);
+            std::fflush(stdout);
+            continue;
+        }
+        if (line.rfind("setenv ", 0) == 0) {
+            if (set_environment(line)) {
+                std::printf("setenv %s\n", line.substr(7, line.find(' ', 7) - 7).c_str());
+            } else {
+                std::printf("bad call: %s\n", line.c_str());
+                status = 2;
+            }
             std::fflush(stdout);
             continue;
         }
@@ -456,21 +645,27 @@ int main(int argc, char** argv) {
         } else {
             const std::size_t slots = static_cast<std::size_t>(nlhs > 1 ? nlhs : 1) + 1;
             std::vector<mxArray*> outputs(slots, nullptr);
-            char message[1024] = "";
-            char identifier[256] = "";
             const std::size_t created_before = standin_created_by_module();
-            const int failed = standin_call(
-                entry, nlhs, outputs.data(), static_cast<int>(inputs.size()),
-                const_cast<const mxArray**>(inputs.data()), message, sizeof message, identifier,
-                sizeof identifier);
+            const int failed = standin_call(entry, nlhs, outputs.data(), static_cast<int>(inputs.size()),
+                                            const_cast<const mxArray**>(inputs.data()));
             const std::size_t created = standin_created_by_module() - created_before;
             if (failed) {
-                std::printf("error created=%zu id=%s message=%s", created, identifier, message);
+                const char* message = nullptr;
+                const char* identifier = nullptr;
+                standin_error_text(&message, &identifier);
+                std::printf("error created=%zu id=%s message=%s", created, identifier,
+                            one_line(message).c_str());
             } else {
                 std::printf("ok created=%zu", created);
             }
             for (std::size_t k = 0; k < slots; ++k) {
                 std::printf(" out%zu=%s", k, describe(outputs[k], !failed).c_str());
+            }
+            // The call's arrays are freed, as MATLAB frees them, but for the
+            // outputs of a call that succeeded, which the host frees once
+            // shown.
+            standin_release_temporaries(outputs.data(), failed ? 0 : outputs.size());
+            for (std::size_t k = 0; k < slots && !failed; ++k) {
                 standin_destroy_array(outputs[k]);
             }
             std::printf("\n");

@@ -17,6 +17,7 @@ modules (slantfac_gpt3, ... of this host) must also
   slantfac_vienna:file, naming the argument, the file and the line, and
   return nothing; an epoch outside the data set with slantfac_delay:span;
   a vector that is no data set with slantfac_delay:source;
+- refuse the calls of tests/data/mex_argument_errors.txt that are theirs;
 - find the GPT3 grid in data/ beside the module with SLANTFAC_GPT3_GRID
   naming no file; a copy of the module in a folder without the grid fails
   with slantfac_gpt3:grid, and reads the grid SLANTFAC_GPT3_GRID names.
@@ -108,6 +109,8 @@ def main(host, core_program, table, data_dir, grid, gpt3, zhd, zwd, vienna, dela
         ("slantfac_gpt3", 13, [arg(t), positions, arg([0.0])],
          [hex_line("gpt3", [t[k], *pos[k], 0.0]) for k in range(n)]),
         ("slantfac_gpt3", 13, [arg(t), positions, arg([1.0])],
+         [hex_line("gpt3", [t[k], *pos[k], 1.0]) for k in range(n)]),
+        ("slantfac_gpt3", 13, [arg(t), positions, "logical:1x1=1"],
          [hex_line("gpt3", [t[k], *pos[k], 1.0]) for k in range(n)]),
         ("slantfac_zhd", 1, [arg([p for p in t]), positions],
          [hex_line("zhd", [t[k], pos[k][0], pos[k][2]]) for k in range(n)]),
@@ -206,6 +209,22 @@ def main(host, core_program, table, data_dir, grid, gpt3, zhd, zwd, vienna, dela
                 or left.get(0) is not None:
             faults.append(f"expected {function}:option naming {words} and no output, got "
                           f"{status} {got_id} {message} {left}")
+
+    # The table's refused calls of these modules, as the mapping family's.
+    errors = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data",
+                          "mex_argument_errors.txt")
+    for line in open(errors, encoding="ascii"):
+        data, _, note = line.partition("#")
+        if not data.split() or data.split()[0] not in modules:
+            continue
+        function, nlhs, identifier, words, *arguments = data.split()
+        status, created, got_id, message, _ = run_host(host, modules[function],
+                                                       [(int(nlhs), arguments)], environment=NO_GRID)[0]
+        print(f"{note.strip()}: {status} {got_id} {message}")
+        if status != "error" or got_id != identifier or created != 0 \
+                or any(w not in message for w in words.split(",")):
+            faults.append(f"{note.strip()}: expected {identifier} naming {words}, got {status} "
+                          f"{got_id} {message!r} (created {created})")
 
     # The grid beside the module; a module without it.
     call = (13, [arg([56141.0]), arg([48.2, 16.37, 156.0])])

@@ -54,7 +54,8 @@ def program_replies(command, lines, status=0, environment=None):
     env = dict(os.environ, **(environment or {}))
     result = subprocess.run(([emulator] if emulator else []) + command,
                             input="".join(line + "\n" for line in lines),
-                            capture_output=True, text=True, timeout=600, env=env)
+                            capture_output=True, text=True, encoding="utf-8",
+                            errors="surrogateescape", timeout=600, env=env)
     replies = result.stdout.splitlines()
     if result.returncode != status or len(replies) != len(lines):
         raise RuntimeError(f"{os.path.basename(command[0])} exited with {result.returncode} after "
@@ -101,12 +102,23 @@ def bits(value):
     return struct.pack(">d", value).hex()
 
 
+def escaped(text):
+    """Text in the host's escaped notation: its UTF-8 bytes, printable
+    characters as they are, the others (and blank ' % , ; { }) as %XX."""
+    data = text.encode("utf-8", "surrogatepass")
+    return "".join(chr(b) if 32 < b < 127 and chr(b) not in "'%,;{}" else f"%{b:02X}" for b in data)
+
+
 def text_arg(text):
-    """A char row in the host's notation: printable characters as they
-    are, the others (and blank ' % , ; { }) as %XX."""
-    data = text.encode("utf-8")
-    body = "".join(chr(b) if 32 < b < 127 and chr(b) not in "'%,;{}" else f"%{b:02X}" for b in data)
-    return f"char:1x{len(data)}'{body}'"
+    """A char row in the host's notation, of as many characters as MATLAB
+    holds for the text (UTF-16 code units)."""
+    units = len(text.encode("utf-16-le", "surrogatepass")) // 2
+    return f"char:1x{units}'{escaped(text)}'"
+
+
+def string_arg(text):
+    """A string scalar (MATLAB's string class) in the host's notation."""
+    return f"string:1x1'{escaped(text)}'"
 
 
 def cell_arg(elements):

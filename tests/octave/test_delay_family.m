@@ -91,6 +91,7 @@ unwind_protect
   checks = {
     "slantfac_gpt3",  13, {t, pos, 0}, rows_of("gpt3", [t, pos, zeros(n, 1)])
     "slantfac_gpt3",  13, {t, pos, 1}, rows_of("gpt3", [t, pos, ones(n, 1)])
+    "slantfac_gpt3",  13, {t, pos, true}, rows_of("gpt3", [t, pos, ones(n, 1)])
     "slantfac_zhd",   1,  {t, pos}, rows_of("zhd", [t, pos(:, [1 3])])
     "slantfac_zwd",   1,  {t / 3000, t / 200, 2.5}, rows_of("zwd", [t / 3000, t / 200, repmat(2.5, n, 1)])
     "slantfac_delay", 7,  {t, azel, pos}, [{"source gpt3"}; rows_of("delay", [t, azel, pos])]

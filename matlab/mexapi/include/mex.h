@@ -40,12 +40,16 @@
 #define mxCreateDoubleMatrix mxCreateDoubleMatrix_800
 #define mxGetNumberOfElements mxGetNumberOfElements_800
 #define mxIsChar mxIsChar_800
-#define mxGetString mxGetString_800
+#define mxGetChars mxGetChars_800
+#define mxIsClass mxIsClass_800
+#define mxIsLogical mxIsLogical_800
+#define mxGetLogicals mxGetLogicals_800
 #define mxIsCell mxIsCell_800
 #define mxGetCell mxGetCell_800
 #define mexErrMsgTxt mexErrMsgTxt_800
 #define mexErrMsgIdAndTxt mexErrMsgIdAndTxt_800
 #define mexAtExit mexAtExit_800
+#define mexCallMATLAB mexCallMATLAB_800
 #endif
 
 #ifdef __cplusplus
@@ -60,6 +64,21 @@ typedef struct mxArray_tag mxArray;
 /* Array dimensions and indices. */
 typedef size_t mwSize;
 typedef size_t mwIndex;
+
+/* A character of a char array: a UTF-16 code unit (a character beyond
+ * U+FFFF takes two, a surrogate pair). */
+#ifdef __cplusplus
+typedef char16_t mxChar;
+#else
+typedef unsigned short mxChar;
+#endif
+
+/* An element of a logical array. */
+#ifdef __cplusplus
+typedef bool mxLogical;
+#else
+typedef unsigned char mxLogical;
+#endif
 
 /* Whether a new numeric array has an imaginary part; only real arrays are
  * created here. */
@@ -78,11 +97,14 @@ bool mxIsComplex(const mxArray* array);
 mxArray* mxCreateDoubleMatrix(mwSize m, mwSize n, mxComplexity complexity); /* zero-filled */
 size_t mxGetNumberOfElements(const mxArray* array); /* product of all dimensions */
 bool mxIsChar(const mxArray* array);  /* class char */
-/* Copies a char array's characters, column-major, into `text` as a
- * NUL-terminated string of at most size - 1 characters. Returns 0, or 1
- * when the array is not a char array or its text does not fit (the text is
- * then cut short). */
-int mxGetString(const mxArray* array, char* text, mwSize size);
+/* The characters of a char array, column-major; null for another class. */
+mxChar* mxGetChars(const mxArray* array);
+/* Whether the array is of the class named (its class name, as MATLAB's
+ * class function gives it: "double", "char", "string", ...). */
+bool mxIsClass(const mxArray* array, const char* name);
+bool mxIsLogical(const mxArray* array);  /* class logical */
+/* The elements of a logical array, column-major; null for another class. */
+mxLogical* mxGetLogicals(const mxArray* array);
 bool mxIsCell(const mxArray* array);  /* class cell */
 /* Element `index` (column-major) of a cell array: null for an empty
  * element, an index beyond the array or an array that is not a cell. The
@@ -94,6 +116,11 @@ mxArray* mxGetCell(const mxArray* array, mwIndex index);
  * MEX call and do not return to the caller. */
 void mexErrMsgTxt(const char* message);
 void mexErrMsgIdAndTxt(const char* identifier, const char* format, ...);
+/* Calls the MATLAB function `name` with the nrhs inputs prhs and nlhs
+ * outputs, created in plhs (arrays the host frees when the MEX call ends).
+ * Returns 0; when the function fails the host ends the MEX call with its
+ * error. */
+int mexCallMATLAB(int nlhs, mxArray* plhs[], int nrhs, mxArray* prhs[], const char* name);
 /* Registers the function the host calls before it unloads the module
  * (clear mex, clear functions, or the host's exit); a later registration
  * replaces an earlier one. Returns 0. */
