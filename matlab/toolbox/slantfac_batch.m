@@ -52,7 +52,9 @@
 %     slantfac_batch:azelColumns  AZEL does not have two columns
 %     slantfac_batch:posColumns   POS does not have three columns
 %     slantfac_batch:rows         an input holds neither N points nor 1
-%   The message names the argument, the rule and the size received.
+%     slantfac_batch:outOfMemory  memory ran out during the call
+%   The message names the argument, the rule and the size received. After
+%   an error nothing is returned.
 %
 %   Example:
 %     t = 60310 + (0:29)' * 30 / 86400;        % 15 minutes of 30 s epochs

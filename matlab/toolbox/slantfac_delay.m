@@ -19,7 +19,8 @@
 %   whose records serve every point.
 %
 %   SLANTFAC_DELAY(..., NAME, VALUE, ...) takes options as name-value
-%   pairs after the inputs (names and text values in any case):
+%   pairs after the inputs (names and text values in any case, as char
+%   rows or strings: 'Datum' and "Datum" alike):
 %     'Datum'      'ellipsoidal' (the default) or 'orthometric': the datum
 %                  of the heights in POS. Orthometric heights H are taken
 %                  to H + N with GPT3's geoid undulation N (the grid found
@@ -82,7 +83,8 @@
 %   site-wise data set of several stations, and :span for an epoch outside
 %   the data set's files (nothing is extrapolated), and :option for an
 %   unknown option, one without a value or a value it does not allow (the
-%   message lists what it allows).
+%   message lists what it allows), and :outOfMemory when memory runs out
+%   during the call. After an error nothing is returned.
 %
 %   The example: Vienna (48.2 N, 16.37 E, 156 m), 7 degrees elevation, from
 %   GPT3.

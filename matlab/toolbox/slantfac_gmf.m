@@ -43,6 +43,8 @@
 %   identifiers slantfac_gmf:nargin, :nargout, :notDouble, :sparse,
 %   :complex, :tShape, :azelColumns, :posColumns and :rows; the message
 %   names the argument, the rule and the size received.
+%   Memory running out during the call gives slantfac_gmf:outOfMemory,
+%   and nothing is returned.
 %
 %   The example is GMF.F's own test case, Green Bank.
 %

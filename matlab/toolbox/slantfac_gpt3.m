@@ -4,13 +4,14 @@
 %   Temperature model 3 (GPT3, 5 x 5 degree grid) for N points, time-
 %   varying, in the output order of TU Wien's gpt3_5_fast.
 %
-%   SLANTFAC_GPT3(T, POS, STATIC) with STATIC = 1 returns the mean values
-%   (no annual or semi-annual terms; T is then not read); 0 is the default.
+%   SLANTFAC_GPT3(T, POS, STATIC) with STATIC true (or 1) returns the mean
+%   values (no annual or semi-annual terms; T is then not read); false (or
+%   0) is the default.
 %
 %   SLANTFAC_GPT3(T, POS, 'Datum', DATUM) and SLANTFAC_GPT3(T, POS, STATIC,
 %   'Datum', DATUM) say the datum of the heights in POS: 'ellipsoidal' (the
 %   default) or 'orthometric', heights H above mean sea level taken to
-%   H + UNDU (names and values in any case).
+%   H + UNDU (names and values in any case, as char rows or strings).
 %
 %   Inputs, each a full, real double array:
 %     T       N epochs as Modified Julian Dates, in days, as a vector.
@@ -18,7 +19,8 @@
 %             latitude in degrees (north positive), longitude in degrees
 %             (east positive, any range), height in metres above the
 %             ELLIPSOID.
-%     STATIC  a double scalar, 1 for the mean values.
+%     STATIC  a logical scalar, or a double scalar 0 or 1: true for the
+%             mean values. Any other value (NaN, 2) is refused.
 %   Any input may instead hold a single point that serves all N points.
 %
 %   Outputs: N x 1 double columns (0x1 for N = 0), each computed only when
@@ -58,10 +60,12 @@
 %   Threads: SLANTFAC_NUM_THREADS, read at each call, sets the most threads
 %   (see SLANTFAC_BATCH); kept threads and the grid are freed at clear mex.
 %   Errors have the identifiers slantfac_gpt3:nargin, :nargout, :notDouble,
-%   :sparse, :complex, :tShape, :posColumns, :staticShape, :rows, :grid
-%   (no grid found, or a grid refused: the message names the file and the
-%   line) and :option (an unknown option, or a value 'Datum' does not
-%   allow: the message lists what it allows).
+%   :sparse, :complex, :tShape, :posColumns, :staticShape, :staticValue
+%   (STATIC neither true nor false), :rows, :grid (no grid found, or a
+%   grid refused: the message names the file and the line), :option (an
+%   unknown option, or a value 'Datum' does not allow: the message lists
+%   what it allows) and :outOfMemory (memory ran out during the call).
+%   After an error nothing is returned.
 %
 %   The example is Orekit's first GPT3 case (TU Wien's gpt3_5.m): Vienna,
 %   MJD 56141, 156 m.

@@ -33,6 +33,8 @@
 %   slantfac_gradient:nargin, :nargout, :notDouble, :sparse, :complex,
 %   :azelColumns and :cShape; the message names the argument, the rule and
 %   the size received.
+%   Memory running out during the call gives slantfac_gradient:outOfMemory,
+%   and nothing is returned.
 %
 %   Example:
 %     format long

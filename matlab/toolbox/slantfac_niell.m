@@ -41,6 +41,8 @@
 %   mex. Errors have the identifiers slantfac_niell:nargin, :nargout,
 %   :notDouble, :sparse, :complex, :tShape, :azelColumns, :posColumns and
 %   :rows; the message names the argument, the rule and the size received.
+%   Memory running out during the call gives slantfac_niell:outOfMemory,
+%   and nothing is returned.
 %
 %   Example:
 %     format long

@@ -10,8 +10,11 @@
 %   VMF3, V3GR); SLANTFAC_DELAY uses a site-wise data set of one station.
 %
 %   Inputs:
-%     FILES      a char row (one file) or a cell array of char rows.
-%     OROGRAPHY  a char row, for grids.
+%     FILES      a file name (a char row or a string scalar) or a cell
+%                array of file names.
+%     OROGRAPHY  a file name, for grids.
+%   File names are read whole, in any characters (as UTF-8, the encoding
+%   of file names on Linux); a name holding a NUL character is refused.
 %
 %   Output: SOURCE, a double column: the data set's values in slantfac's
 %   tagged layout (version 1). It carries everything SLANTFAC_DELAY needs:
@@ -29,7 +32,8 @@
 %   refused: the message names the argument, the file and the line (a
 %   truncated grid, a row count or spacing that does not match the header,
 %   a field that is not a number, an epoch out of order, files of different
-%   grids). Nothing is returned unless every file was read.
+%   grids), slantfac_vienna:outOfMemory when memory runs out. Nothing is
+%   returned unless every file was read.
 %
 %   The example writes the one record of a site-wise VMF3 file (the values
 %   of the 5 x 5 grid node 37.5/277.5 of 25 November 2018, at Orekit's

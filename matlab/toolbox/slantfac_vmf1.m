@@ -50,6 +50,8 @@
 %   identifiers slantfac_vmf1:nargin, :nargout, :notDouble, :sparse,
 %   :complex, :tShape, :azelColumns, :posColumns, :ahShape, :awShape and
 %   :rows; the message names the argument, the rule and the size received.
+%   Memory running out during the call gives slantfac_vmf1:outOfMemory,
+%   and nothing is returned.
 %
 %   The example is the IERS test of vmf1_ht, as corrected in 2012.
 %

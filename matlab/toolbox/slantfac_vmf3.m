@@ -49,6 +49,8 @@
 %   identifiers slantfac_vmf3:nargin, :nargout, :notDouble, :sparse,
 %   :complex, :tShape, :azelColumns, :posColumns, :ahShape, :awShape and
 %   :rows; the message names the argument, the rule and the size received.
+%   Memory running out during the call gives slantfac_vmf3:outOfMemory,
+%   and nothing is returned.
 %
 %   The example is Orekit's case from vmf3.m: the 5x5 grid node 37.5/277.5
 %   of 25 November 2018, 0h, at 38 degrees elevation, site-wise form.

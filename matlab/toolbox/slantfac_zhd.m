@@ -23,6 +23,8 @@
 %   degrees, 200 m), which its formula does not give: the formula gives the
 %   value below. Errors have the identifiers slantfac_zhd:nargin, :nargout,
 %   :notDouble, :sparse, :complex, :pShape, :posColumns and :rows.
+%   Memory running out during the call gives slantfac_zhd:outOfMemory,
+%   and nothing is returned.
 %
 %   Example:
 %     format long

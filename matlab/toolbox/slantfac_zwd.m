@@ -18,6 +18,8 @@
 %
 %   Errors have the identifiers slantfac_zwd:nargin, :nargout, :notDouble,
 %   :sparse, :complex, :eShape, :TmShape, :laShape and :rows.
+%   Memory running out during the call gives slantfac_zwd:outOfMemory,
+%   and nothing is returned.
 %
 %   The example is asknewet.m's: e = 10.9621 hPa, Tm = 273.8720 K,
 %   lambda = 2.8071 give 0.1176 m.
