@@ -10,8 +10,8 @@
 %   VMF3, V3GR); SLANTFAC_DELAY uses a site-wise data set of one station.
 %
 %   Inputs:
-%     FILES      a file name (a char row or a string scalar) or a cell
-%                array of file names.
+%     FILES      a file name (a char row or a string scalar), or a
+%                cell array of file names.
 %     OROGRAPHY  a file name, for grids.
 %   File names are read whole, in any characters (as UTF-8, the encoding
 %   of file names on Linux); a name holding a NUL character is refused.
