@@ -1,4 +1,5 @@
 #include "batch/batch_runner.hpp"
+#include "common/environment.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -390,17 +391,15 @@ unsigned kept_threads() {
 
 unsigned threads_from_environment() {
     // Only a plain decimal count is taken; anything else (empty, signed,
-    // spaced, zero, absurdly large) means "not set".
-    const char* text = std::getenv("SLANTFAC_NUM_THREADS");
-    if (text == nullptr || *text == '\0') {
-        return 0;
-    }
+    // spaced, zero, absurdly large) means "not set". The system's variable
+    // is read, so that a host's setenv is seen (on Windows too).
+    const std::string text = detail::environment_value("SLANTFAC_NUM_THREADS");
     unsigned long value = 0;
-    for (const char* c = text; *c != '\0'; ++c) {
-        if (*c < '0' || *c > '9' || value > detail::MAX_THREADS_FROM_ENVIRONMENT) {
+    for (const char c : text) {
+        if (c < '0' || c > '9' || value > detail::MAX_THREADS_FROM_ENVIRONMENT) {
             return 0;
         }
-        value = value * 10 + static_cast<unsigned long>(*c - '0');
+        value = value * 10 + static_cast<unsigned long>(c - '0');
     }
     return value <= detail::MAX_THREADS_FROM_ENVIRONMENT ? static_cast<unsigned>(value) : 0;
 }
