@@ -17,6 +17,7 @@
 #include <slantfac/slant_delay.hpp>
 #include <slantfac/timeconv.hpp>
 #include <slantfac/vienna_data.hpp>
+#include <slantfac/vienna_server.hpp>
 #include <slantfac/vmf1.hpp>
 #include <slantfac/vmf3.hpp>
 #include <slantfac/zenith_delay.hpp>
