@@ -206,7 +206,7 @@ quarter_span span_of(const char* function, double start, double end, std::int64_
         refuse(function, "end", "expected a finite MJD, received " + detail::number_text(end));
     }
     if (end < start) {
-        refuse(function, "end", "expected an MJD at or after start (" + detail::number_text(start) +
+        refuse(function, "end", "expected an MJD at or after the span's start (" + detail::number_text(start) +
                                     "), received " + detail::number_text(end));
     }
     const double first_mjd = detail::day_count_value(first_day);

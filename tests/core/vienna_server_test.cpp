@@ -159,7 +159,7 @@ TEST(ViennaServer, RefusedRequests) {
         {"VMF3", "DORIS", "", "OP", t, t, {"vienna_server_files: product: ", "no daily DORIS VMF3", "yearly"}},
         {"VMF3", "grid", "1x1", "OP", NaN, t, {"vienna_server_files: start: ", "finite", "nan"}},
         {"VMF3", "grid", "1x1", "OP", t, INF, {"vienna_server_files: end: ", "finite", "inf"}},
-        {"VMF3", "grid", "1x1", "OP", t, t - 0.25, {"vienna_server_files: end: ", "at or after start (58447)", "58446.75"}},
+        {"VMF3", "grid", "1x1", "OP", t, t - 0.25, {"vienna_server_files: end: ", "at or after the span's start (58447)", "58446.75"}},
         {"VMF3", "grid", "1x1", "OP", 54466.0 - 0.1, 54466.5,
          {"vienna_server_files: start: ", "VMF3 operational grids begin on 2008-01-01 (MJD 54466)", "2007-12-31 18:00"}},
         {"VMF3", "GNSS", "", "OP", 54400.0, 54400.0, {"vienna_server_files: start: ", "VMF3 operational GNSS site-wise files begin on 2008-01-01"}},
