@@ -34,6 +34,10 @@ zenith_hydrostatic_delay(pressure, latitude, height), zenith_wet_delay(e, Tm, la
     Saastamoinen/Davis and Askne-Nordius zenith delays.
 load_gpt3_grid(path), load_vienna(paths, orography=None)
     A GPT3 grid, or VMF1/VMF3 grid or site-wise files, loaded once.
+fetch_vienna(product, start, end, *, resolution=None, kind="grid", variant="operational", ...)
+    The Vienna data files of a span, fetched from the VMF Data Server into
+    a local cache shared with MATLAB and Octave: load_vienna(fetch_vienna(
+    "VMF3", t0, t1, resolution="1x1")) is a data set in one call.
 slant_delay(mjd, azimuth, elevation, latitude, longitude, height, source=None, *, ...)
     The slant delay of observations and its parts, from GPT3 or Vienna data.
 threads_from_environment()
@@ -43,6 +47,8 @@ SlantDelay, SlantDelayPartials
     The named tuples the functions return.
 Gpt3Grid, ViennaData, DataFileError
     Loaded grids and data sets, and the error of a refused data file.
+ViennaFiles, ViennaFetchError
+    The paths fetch_vienna returns, and the error of a file it cannot have.
 
 Units: epochs as Modified Julian Dates (days) or datetimes, elevation and
 azimuth in radians, latitude and longitude in degrees (north and east
@@ -66,6 +72,7 @@ from ._results import (GradientMapping, Gpt3Values, MappingDerivatives, MappingF
 from ._sources import DataFileError, Gpt3Grid, ViennaData, load_gpt3_grid, load_vienna
 from ._times import datetime_to_mjd, mjd_to_datetime
 from ._core import release_threads as _release_threads, threads_from_environment
+from ._fetch import ViennaFetchError, ViennaFiles, fetch_vienna
 
 try:
     __version__ = _version("slantfac")
@@ -77,7 +84,7 @@ __all__ = ["niell", "gmf", "vmf1", "vmf3", "gradient", "slantfac", "mjd_to_epoch
            "MappingDerivatives", "GradientMapping", "SplitMJD", "gpt3", "load_gpt3_grid",
            "zenith_hydrostatic_delay", "zenith_wet_delay", "load_vienna", "slant_delay",
            "Gpt3Values", "SlantDelay", "SlantDelayPartials", "Gpt3Grid", "ViennaData",
-           "DataFileError", "__version__"]
+           "DataFileError", "fetch_vienna", "ViennaFiles", "ViennaFetchError", "__version__"]
 
 # The public objects belong to the package (the pybind function
 # threads_from_environment keeps its own module).

@@ -435,6 +435,40 @@ def load_vienna(
     paths: Union[_Path, Sequence[_Path]], orography: Optional[_Path] = ...
 ) -> ViennaData: ...
 
+# fetch_vienna: the files of a span, fetched into the cache.
+class ViennaFiles(Tuple[str, ...]):
+    orography: Optional[str]
+    def __new__(cls, paths: Sequence[str] = ..., orography: Optional[str] = ...) -> "ViennaFiles": ...
+
+class ViennaFetchError(OSError):
+    url: Optional[str]
+    path: Optional[str]
+    status: Optional[int]
+    def __init__(
+        self, message: str, *, url: Optional[str] = ..., path: Optional[str] = ...,
+        status: Optional[int] = ...
+    ) -> None: ...
+
+class _Progress(Protocol):
+    def __call__(self, files_done: int, files_total: int, bytes: int) -> object: ...
+
+def fetch_vienna(
+    product: str,
+    start: Union[_Number, _Time, str],
+    end: Union[_Number, _Time, str],
+    *,
+    resolution: Optional[str] = ...,
+    kind: str = ...,
+    variant: str = ...,
+    cache: Optional[_Path] = ...,
+    base_url: Optional[str] = ...,
+    offline: Optional[bool] = ...,
+    progress: Union[None, bool, _Progress] = ...,
+    auth: Optional[Tuple[str, str]] = ...,
+    timeout: float = ...,
+    retries: int = ...,
+) -> ViennaFiles: ...
+
 _Datum = Literal["ellipsoidal", "orthometric"]
 _Grid = Union[None, _Path, Gpt3Grid]
 _Source = Union[None, Gpt3Grid, ViennaData]

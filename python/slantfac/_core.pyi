@@ -1,6 +1,6 @@
 # Types of the compiled core, slantfac._core (private: use the package's
 # functions).
-from typing import List, Optional, Sequence, Tuple, Union
+from typing import Any, Dict, List, Optional, Sequence, Tuple, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -226,3 +226,11 @@ def slant_delay_point(
     longitude: float,
     height: float,
 ) -> Tuple[float, ...]: ...
+
+# The VMF Data Server's layout: each file a dict of path, content ("grid",
+# "site-wise", "orography"), product, first_epoch, last_epoch,
+# latitude_spacing, longitude_spacing, published, description, publication.
+def vienna_server_files(
+    product: str, kind: str, resolution: str, variant: str, start: float, end: float
+) -> List[Dict[str, Any]]: ...
+def vienna_server_orography(product: str, resolution: str) -> Dict[str, Any]: ...

@@ -329,7 +329,8 @@ def load_vienna(paths, orography=None):
     orography : str, bytes, os.PathLike or None
         For grids, the heights of the grid points their zenith delays refer
         to: orography_ell (VMF1), orography_ell_5x5 or orography_ell_1x1
-        (VMF3). None for site-wise files.
+        (VMF3). None for site-wise files, or for the files of
+        slantfac.fetch_vienna, which bring their own.
 
     Returns
     -------
@@ -358,6 +359,9 @@ def load_vienna(paths, orography=None):
     (2018), J. Geod. 92, 349-360 (VMF3); J. Kouba (2008), J. Geod. 82,
     193-205 (the height reduction of the grid delays).
     """
+    if orography is None:
+        # The files fetch_vienna returns know their orography.
+        orography = getattr(paths, "orography", None)
     if isinstance(paths, (str, bytes, os.PathLike)):
         paths = [paths]
     try:

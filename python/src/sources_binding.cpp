@@ -1,4 +1,5 @@
-// slantfac._core: the data a delay comes from: GPT3 grids and Vienna data sets, loaded and as plain numbers.
+// slantfac._core: the data a delay comes from: GPT3 grids and Vienna data sets, loaded and as plain numbers;
+// the VMF Data Server's files of a span.
 #include "binding.hpp"
 
 #include <algorithm>
@@ -114,6 +115,45 @@ void register_sources(py::module_& m) {
     }, py::arg("grid"), "A GPT3 grid as the flat float64 array of slantfac::gpt3_grid_values.");
     m.def("gpt3_from_values", &gpt3_from_values, py::arg("values"),
           "A GPT3 grid from the flat array gpt3_values gave.");
+
+    // The VMF Data Server's layout (slantfac/vienna_server.hpp), for
+    // slantfac.fetch_vienna: each file as a dict of the core's fields, its
+    // content "grid", "site-wise" or "orography".
+    const auto server_file = [](const slantfac::vienna_server_file& f) {
+        static const char* const contents[] = {"grid", "site-wise", "orography"};
+        py::dict d;
+        d["path"] = f.path;
+        d["content"] = contents[static_cast<int>(f.content)];
+        d["product"] = f.product;
+        d["first_epoch"] = f.first_epoch;
+        d["last_epoch"] = f.last_epoch;
+        d["latitude_spacing"] = f.latitude_spacing;
+        d["longitude_spacing"] = f.longitude_spacing;
+        d["published"] = f.published;
+        d["description"] = f.description;
+        d["publication"] = f.publication;
+        return d;
+    };
+    m.def("vienna_server_files",
+          [server_file](const std::string& product, const std::string& kind,
+                        const std::string& resolution, const std::string& variant, double start,
+                        double end) {
+              py::list files;
+              for (const slantfac::vienna_server_file& f :
+                   slantfac::vienna_server_files(product, kind, resolution, variant, start, end)) {
+                  files.append(server_file(f));
+              }
+              return files;
+          },
+          py::arg("product"), py::arg("kind"), py::arg("resolution"), py::arg("variant"),
+          py::arg("start"), py::arg("end"),
+          "The server's files of a product over a span (ValueError for a request the server "
+          "cannot answer).");
+    m.def("vienna_server_orography",
+          [server_file](const std::string& product, const std::string& resolution) {
+              return server_file(slantfac::vienna_server_orography(product, resolution));
+          },
+          py::arg("product"), py::arg("resolution"), "The orography file of a product's grids.");
 }
 
 }  // namespace slantfac_python

@@ -47,5 +47,9 @@ reveal_type(slantfac.zenith_hydrostatic_delay(1000.0, 48.0, 200.0))  # builtins.
 reveal_type(slantfac.zenith_wet_delay(elevation, 273.9, 2.8))  # numpy.ndarray[Any, numpy.dtype[numpy.floating[numpy._typing._64Bit]]]
 reveal_type(slantfac.load_gpt3_grid("gpt3_1.grd"))  # slantfac._sources.Gpt3Grid
 reveal_type(slantfac.load_vienna(["VMF3_20181125.H00"], "orography_ell_1x1").span)  # Tuple[builtins.float, builtins.float]
+fetched = slantfac.fetch_vienna("VMF3", "2018-11-25", 58448.0, resolution="5x5", auth=("user", "password"))
+reveal_type(fetched.orography)  # Union[builtins.str, None]
+reveal_type(slantfac.load_vienna(fetched).kind)  # builtins.str
+reveal_type(fetched[0])  # builtins.str
 reveal_type(slantfac.slant_delay(58447.0, 0.5, 0.3, 48.2, 16.37, 156.0).total)  # builtins.float
 reveal_type(slantfac.slant_delay(58447.0, 0.5, elevation, 48.2, 16.37, 156.0, partials=True).wet_mapping)  # numpy.ndarray[Any, numpy.dtype[numpy.floating[numpy._typing._64Bit]]]

@@ -16,3 +16,4 @@ d: float = slantfac.gmf(55055.0, 0.3, 38.4, -79.8, 844.7).wet_derivative  # erro
 slantfac.vmf1(55055.0, 0.3, 38.4, 1.2e-3, 5e-4)  # error: call-overload
 slantfac.gradient(0.3, azimuth="north")  # error: arg-type
 slantfac.slant_delay(58447.0, 0.5, 0.3, 48.2, 16.37, 156.0, datum="geoid")  # error: call-overload
+slantfac.fetch_vienna("VMF3", 58447.0, 58448.0, resolution=5)  # error: arg-type
