@@ -19,7 +19,9 @@ and SHA256SUMS. Every archive lists its entries sorted, with the time of
 SOURCE_DATE_EPOCH, owner 0 and fixed permissions, so that two runs over the
 same commit give the same bytes. The lists are the project's own:
 matlab/gateway/mex_functions.txt (the functions; the help file of each is
-matlab/toolbox/NAME.m), cmake/core_folders.txt (the core, under src/) and data/installed.txt
+matlab/toolbox/NAME.m), matlab/toolbox/m_functions.txt (the toolbox's
+functions written in the MATLAB language, NAME.m beside the help files),
+cmake/core_folders.txt (the core, under src/) and data/installed.txt
 (the data files).
 """
 import gzip
@@ -78,6 +80,11 @@ def mex_functions():
     return functions
 
 
+def m_functions():
+    """The names of the toolbox's m-file functions."""
+    return listed(TOOLBOX / "m_functions.txt")
+
+
 def tracked_files():
     """The files git tracks, relative to the root, that exist in the tree."""
     names = subprocess.run(["git", "-C", str(ROOT), "ls-files", "-z"], check=True,
@@ -85,23 +92,34 @@ def tracked_files():
     return sorted(name for name in names if name and (ROOT / name).is_file())
 
 
+def help_block(name):
+    """The lines of matlab/toolbox/NAME.m and the range [first, end) of its
+    help block: the file's first lines of a help file, those after the
+    function line of an m-file function."""
+    lines = (TOOLBOX / f"{name}.m").read_text(encoding="utf-8").splitlines()
+    first = 1 if lines and lines[0].startswith("function ") else 0
+    end = next((k for k in range(first, len(lines)) if not lines[k].startswith("%")), len(lines))
+    if end == first:
+        sys.exit(f"matlab/toolbox/{name}.m: no help block")
+    return lines, first, end
+
+
 def help_text(name, release):
     """The help file of a function as the packages carry it: the text of
     matlab/toolbox/NAME.m, its help block closed by the release's version line."""
-    lines = (TOOLBOX / f"{name}.m").read_text(encoding="utf-8").splitlines()
-    end = next((k for k, line in enumerate(lines) if not line.startswith("%")), len(lines))
-    if end == 0:
-        sys.exit(f"matlab/toolbox/{name}.m: no help block")
+    lines, _, end = help_block(name)
     lines[end:end] = ["%", f"%   slantfac {release}"]
     return ("\n".join(lines) + "\n").encode("utf-8")
 
 
 def h1_line(name):
-    """The help file's first line without the leading %NAME."""
-    first = (TOOLBOX / f"{name}.m").read_text(encoding="utf-8").splitlines()[0]
+    """The help block's first line without the leading %NAME."""
+    lines, first, _ = help_block(name)
+    first = lines[first]
     match = re.fullmatch(rf"%{re.escape(name.upper())}\s+(.+)", first)
     if match is None:
-        sys.exit(f"matlab/toolbox/{name}.m: the first line must be %{name.upper()} and a summary")
+        sys.exit(f"matlab/toolbox/{name}.m: the help's first line must be %{name.upper()} and a "
+                 "summary")
     return match.group(1).strip()
 
 
@@ -109,10 +127,11 @@ def contents_m(functions, release, epoch):
     """Contents.m: what help of the toolbox folder shows, the version line
     in the form MATLAB's ver reads."""
     date = time.strftime("%d-%b-%Y", time.gmtime(epoch))
-    width = max(len(name) for name, _ in functions)
+    names = [name for name, _ in functions] + m_functions()
+    width = max(len(name) for name in names)
     lines = ["% slantfac: tropospheric mapping functions, exact to the bit",
              f"% Version {release} {date}", "%", "% Functions"]
-    lines += [f"%   {name:<{width}} - {h1_line(name)}" for name, _ in functions]
+    lines += [f"%   {name:<{width}} - {h1_line(name)}" for name in names]
     lines += ["%", "% Cite the paper that each function's help names, and the software",
               "% (CITATION.cff). Licence: BSD 3-Clause (LICENSE), with the terms of the",
               "% data files named there."]
@@ -174,7 +193,7 @@ def mode_of(path):
 
 
 def toolbox(outdir, release, functions, epoch):
-    entries = {}
+    entries = {f"{name}.m": help_text(name, release) for name in m_functions()}
     for name, _ in functions:
         entries[f"{name}.m"] = help_text(name, release)
         for tree, extension in MATLAB_MODULES:
@@ -200,7 +219,7 @@ def octave_package(outdir, release, functions, epoch, tracked):
     description = description.replace("@VERSION@", release).replace(
         "@DATE@", time.strftime("%Y-%m-%d", time.gmtime(epoch)))
     index = ["slantfac >> Tropospheric mapping functions", "Mapping functions"]
-    index += [f" {name}" for name, _ in functions]
+    index += [f" {name}" for name, _ in functions] + [f" {name}" for name in m_functions()]
     entries = {
         "DESCRIPTION": (description.encode("utf-8"), 0o644),
         "INDEX": (("\n".join(index) + "\n").encode("utf-8"), 0o644),
@@ -212,7 +231,7 @@ def octave_package(outdir, release, functions, epoch, tracked):
         "src/core_folders.txt": ((ROOT / "cmake" / "core_folders.txt").read_bytes(), 0o644),
         "src/exactness_flags.txt": ((ROOT / "cmake" / "exactness_flags.txt").read_bytes(), 0o644),
     }
-    for name, _ in functions:
+    for name in [name for name, _ in functions] + m_functions():
         entries[f"inst/{name}.m"] = (help_text(name, release), 0o644)
     for name, data in data_files():
         entries[f"inst/data/{name}"] = (data, 0o644)

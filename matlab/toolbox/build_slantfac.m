@@ -8,7 +8,9 @@ function built = build_slantfac (outdir)
 %   It can be called from any working directory.
 %
 %   BUILD_SLANTFAC(OUTDIR) puts the modules into OUTDIR instead, creating
-%   the folder if needed, and copies the help files beside them.
+%   the folder if needed, and copies the help files beside them, with the
+%   toolbox's functions written in the MATLAB language
+%   (matlab/toolbox/m_functions.txt: slantfac_fetch).
 %
 %   The data files the modules read (data/installed.txt: the GPT3 grid
 %   gpt3_5.grd) are copied into data/ of that folder, where slantfac_gpt3
@@ -66,6 +68,12 @@ function built = build_slantfac (outdir)
       copyfile (help_file, outdir);
     end
   end
+  if ~strcmp (canonical (outdir), canonical (here))
+    m_files = listed (fullfile (here, 'm_functions.txt'));
+    for k = 1:numel (m_files)
+      copyfile (fullfile (here, [m_files{k} '.m']), outdir);
+    end
+  end
   data = fullfile (outdir, 'data');
   if ~exist (data, 'dir')
     mkdir (data);
@@ -85,7 +93,8 @@ end
 
 function entries = listed (file)
   % The entries of a list file of the tree (cmake/core_folders.txt,
-  % data/installed.txt, matlab/gateway/mex_functions.txt): its lines, trimmed,
+  % data/installed.txt, matlab/gateway/mex_functions.txt,
+  % matlab/toolbox/m_functions.txt): its lines, trimmed,
   % without blank lines and # comments.
   lines = strsplit (fileread (file), sprintf ('\n'));
   entries = {};

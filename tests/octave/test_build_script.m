@@ -17,6 +17,8 @@ unwind_protect
     assert (exist (fullfile (outdir, [name{1} "." mexext()]), "file") == 3, "no MEX file for %s", name{1});
     assert (exist (fullfile (outdir, [name{1} ".m"]), "file") == 2, "help file %s.m not copied", name{1});
   end
+  % The toolbox's m-file functions travel with the modules.
+  assert (exist (fullfile (outdir, "slantfac_fetch.m"), "file") == 2, "slantfac_fetch.m not copied");
 
   % The reference results come from the module built by CMake; take them
   % before the new folder shadows it.

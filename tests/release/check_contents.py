@@ -4,17 +4,19 @@
 
 The expected contents come from the tree's own lists: VERSION,
 matlab/gateway/mex_functions.txt (the functions; help file
-matlab/toolbox/NAME.m), cmake/core_folders.txt (the core, under src/) and
-data/installed.txt (the data). Checked:
-  toolbox zip     exactly the help files, Contents.m (each function with its
-                  summary line, the version line), README.txt, LICENSE,
-                  CITATION.cff, the data, and three modules per function,
-                  each a shared library of its platform; entries sorted,
-                  dated alike, mode 0644
+matlab/toolbox/NAME.m), matlab/toolbox/m_functions.txt (the toolbox's
+m-file functions, NAME.m), cmake/core_folders.txt (the core, under src/)
+and data/installed.txt (the data). Checked:
+  toolbox zip     exactly the help files and the m-file functions,
+                  Contents.m (each function with its summary line, the
+                  version line), README.txt, LICENSE, CITATION.cff, the
+                  data, and three modules per MEX function, each a shared
+                  library of its platform; entries sorted, dated alike,
+                  mode 0644
   Octave package  DESCRIPTION of this version, INDEX of every function,
-                  COPYING, the help files and the data under inst/, the lists,
-                  Makefile, gateways and every core file under src/; nothing
-                  built
+                  COPYING, the help files, the m-file functions and the data
+                  under inst/, the lists, Makefile, gateways and every core
+                  file under src/; nothing built
   C++ archive     the CMake project with VERSION and every core file; no
                   tests, benchmarks, Python package or anything built
   sdist, wheel    check_distributions.py, this version, the data files, and
@@ -89,7 +91,10 @@ def machine_of(data):
 
 
 def h1_line(source, name):
-    first = (source / "matlab" / "toolbox" / f"{name}.m").read_text(encoding="utf-8").splitlines()[0]
+    """The summary on the help's first line (the file's first line, or the
+    one after an m-file function's function line)."""
+    lines = (source / "matlab" / "toolbox" / f"{name}.m").read_text(encoding="utf-8").splitlines()
+    first = next(line for line in lines if line.startswith("%"))
     return first.split(None, 1)[1].strip()
 
 
@@ -107,10 +112,11 @@ def check_help(check, artifact, source, name, data, version):
                  f"{artifact}: {name}.m is not toolbox/{name}.m with the version line")
 
 
-def check_toolbox(check, path, source, version, functions, data_files):
+def check_toolbox(check, path, source, version, functions, m_functions, data_files):
     infos, members = zip_members(path)
     expected = {"Contents.m", "README.txt", "LICENSE", "CITATION.cff"}
     expected |= {f"data/{name}" for name in data_files}
+    expected |= {f"{name}.m" for name in m_functions}
     platforms = {"mexa64": "elf-x86-64", "mexw64": "pe-amd64", "mexw32": "pe-i386"}
     for name, _ in functions:
         expected |= {f"{name}.m"} | {f"{name}.{extension}" for extension in platforms}
@@ -127,13 +133,14 @@ def check_toolbox(check, path, source, version, functions, data_files):
         if extension in platforms:
             check.expect(machine_of(data) == platforms[extension],
                          f"{path.name}: {name} is {machine_of(data)}, not {platforms[extension]}")
-    for name, _ in functions:
+    names = [name for name, _ in functions] + m_functions
+    for name in names:
         check_help(check, path.name, source, name, members.get(f"slantfac/{name}.m", b""), version)
     contents = members.get("slantfac/Contents.m", b"").decode("utf-8").splitlines()
     check.expect(len(contents) > 1 and re.fullmatch(rf"% Version {re.escape(version)} "
                                                     r"\d\d-[A-Z][a-z]{2}-\d{4}", contents[1]),
                  f"{path.name}: Contents.m's second line is not '% Version {version} DD-Mon-YYYY'")
-    for name, _ in functions:
+    for name in names:
         check.expect(any(re.fullmatch(rf"%\s+{name}\s+- {re.escape(h1_line(source, name))}", line)
                          for line in contents),
                      f"{path.name}: Contents.m does not list {name} with its summary line")
@@ -177,14 +184,15 @@ def check_tar_form(check, path, infos, top):
     check.expect(not built, f"{path.name}: holds built files {built}")
 
 
-def check_octave(check, path, source, version, functions, data_files):
+def check_octave(check, path, source, version, functions, m_functions, data_files):
     top = f"slantfac-{version}"
     infos, members = tar_members(path)
     check_tar_form(check, path, infos, top)
     held = {name.removeprefix(f"{top}/") for name in members}
     expected = {"DESCRIPTION", "INDEX", "COPYING", "post_install.m", "src/Makefile",
                 "src/mex_functions.txt", "src/core_folders.txt", "src/exactness_flags.txt"}
-    expected |= {f"inst/{name}.m" for name, _ in functions}
+    names = [name for name, _ in functions] + m_functions
+    expected |= {f"inst/{name}.m" for name in names}
     expected |= {f"src/gateway/{gateway}" for _, gateway in functions}
     expected |= {f"inst/data/{name}" for name in data_files}
     expected |= {in_octave_package(name) for name in core_files(source)}
@@ -196,8 +204,8 @@ def check_octave(check, path, source, version, functions, data_files):
                  f"{path.name}: DESCRIPTION is not of version {version}")
     check.expect(re.search(r"^Name: slantfac$", description, re.M), f"{path.name}: DESCRIPTION's Name")
     index = members.get(f"{top}/INDEX", b"").decode("utf-8").split()
-    check.expect(all(name in index for name, _ in functions), f"{path.name}: INDEX lacks functions")
-    for name, _ in functions:
+    check.expect(all(name in index for name in names), f"{path.name}: INDEX lacks functions")
+    for name in names:
         check_help(check, path.name, source, name, members.get(f"{top}/inst/{name}.m", b""), version)
     check.expect(members.get(f"{top}/src/mex_functions.txt")
                  == (source / "matlab" / "gateway" / "mex_functions.txt").read_bytes(),
@@ -265,6 +273,7 @@ def main(dist, source):
     dist, source = Path(dist), Path(source).resolve()
     version = (source / "VERSION").read_text(encoding="utf-8").strip()
     functions = [tuple(line.split()) for line in listed(source / "matlab" / "gateway" / "mex_functions.txt")]
+    m_functions = listed(source / "matlab" / "toolbox" / "m_functions.txt")
     data_files = listed(source / "data" / "installed.txt")
     check = Check(source)
     citation = (source / "CITATION.cff").read_text(encoding="utf-8")
@@ -273,7 +282,7 @@ def main(dist, source):
     for name, checker in [(f"slantfac-{version}-toolbox.zip", check_toolbox),
                           (f"slantfac-{version}.tar.gz", check_octave)]:
         if (dist / name).is_file():
-            checker(check, dist / name, source, version, functions, data_files)
+            checker(check, dist / name, source, version, functions, m_functions, data_files)
         else:
             check.expect(False, f"{dist}: no {name}")
     if (dist / f"slantfac-{version}-src.tar.gz").is_file():
