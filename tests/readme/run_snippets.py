@@ -3,6 +3,7 @@ the order of the page, so that no example of the documentation can rot.
 
 Usage: run_snippets.py PAGE --source-dir DIR --work-dir DIR --python PYTHON
                        --octave OCTAVE --octave-modules DIR --build-dir DIR --cxx CXX
+                       [--vmf-mirror PROGRAM]
 
 The blocks run in a fresh copy of the project (its tracked files, as a
 clone has them), which stands for "the project's folder" of the page, with
@@ -19,6 +20,12 @@ that fails ends the run; the blocks after it may need what it made.
                installed into a prefix of the work folder, and run.
   ```cmake     must carry a file marker (a consumer project that a later
                sh block builds).
+
+With --vmf-mirror (tests/python/vmf_mirror.py), a local stand-in of the
+VMF Data Server on 127.0.0.1 serves the blocks as the server would, made
+from the project's sample files: SLANTFAC_VMF_SERVER, the variable that
+points slantfac's downloads at a mirror, names it, and no proxy is used;
+the downloads go to the cache of the new HOME.
 
 A marker, an HTML comment on the last non-blank line before a block,
 changes what is done with it:
@@ -38,6 +45,7 @@ import re
 import shutil
 import subprocess
 import sys
+import time
 from pathlib import Path, PurePosixPath
 
 FENCE = re.compile(r"^(\s*)```(.*)$")
@@ -132,6 +140,31 @@ class Runner:
         home.mkdir(parents=True)
         self.env.update(HOME=str(home), PIP_NO_INDEX="1", PIP_DISABLE_PIP_VERSION_CHECK="1",
                         PYTHONDONTWRITEBYTECODE="1")
+        self.mirror = None
+
+    def start_mirror(self, program):
+        """The stand-in of the VMF Data Server, serving until stop_mirror."""
+        for name in list(self.env):
+            if name.lower().endswith("_proxy") or name in ("XDG_CACHE_HOME", "SLANTFAC_CACHE",
+                                                           "SLANTFAC_OFFLINE"):
+                del self.env[name]
+        self.env.update(no_proxy="127.0.0.1,localhost", NO_PROXY="127.0.0.1,localhost")
+        url_file = self.work / "vmf_mirror_url"
+        samples = Path(self.options.source_dir) / "tests" / "data" / "troposphere" / "samples"
+        self.mirror = subprocess.Popen([sys.executable, program, str(samples), str(url_file)],
+                                       stdin=subprocess.PIPE)
+        for _ in range(600):
+            if url_file.exists() or self.mirror.poll() is not None:
+                break
+            time.sleep(0.05)
+        if not url_file.exists():
+            raise RuntimeError(f"the stand-in of the VMF Data Server ({program}) did not start")
+        self.env["SLANTFAC_VMF_SERVER"] = url_file.read_text(encoding="ascii").strip()
+
+    def stop_mirror(self):
+        if self.mirror is not None:
+            self.mirror.stdin.close()
+            self.mirror.wait(timeout=60)
 
     def run(self, command, what):
         print(f"$ {' '.join(map(str, command))}", flush=True)
@@ -188,12 +221,13 @@ def main():
     for option in ("source-dir", "work-dir", "python", "octave", "octave-modules", "build-dir",
                    "cxx"):
         parser.add_argument(f"--{option}", required=True)
+    parser.add_argument("--vmf-mirror")
     options = parser.parse_args()
     # The blocks run in the copy: every path given is taken from here.
     for option in ("source_dir", "work_dir", "python", "octave", "octave_modules", "build_dir",
-                   "cxx"):
+                   "cxx", "vmf_mirror"):
         value = getattr(options, option)
-        if os.sep in value:
+        if value is not None and os.sep in value:
             setattr(options, option, os.path.abspath(value))
 
     try:
@@ -206,8 +240,15 @@ def main():
     runner = Runner(options, work)
     runner.snippets.mkdir(parents=True)
     copy_project(Path(options.source_dir), runner.project)
+    if options.vmf_mirror:
+        runner.start_mirror(options.vmf_mirror)
+    try:
+        return run_blocks(runner, options.page.name, blocks)
+    finally:
+        runner.stop_mirror()
 
-    page = options.page.name
+
+def run_blocks(runner, page, blocks):
     ran = 0
     for number, language, text, marker in blocks:
         where = f"{page}:{number} ({language or 'no language'})"
