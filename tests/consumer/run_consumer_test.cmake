@@ -26,7 +26,7 @@ if(MODE STREQUAL "find_package")
         slantfac/gpt3.hpp slantfac/gradient.hpp slantfac/mapping.hpp slantfac/mapping_result.hpp
         slantfac/niell.hpp slantfac/niell_tables.hpp slantfac/slant_delay.hpp
         slantfac/slantfac.hpp slantfac/timeconv.hpp slantfac/vienna.hpp slantfac/vienna_data.hpp
-        slantfac/vmf1.hpp slantfac/vmf3.hpp slantfac/zenith_delay.hpp)
+        slantfac/vienna_server.hpp slantfac/vmf1.hpp slantfac/vmf3.hpp slantfac/zenith_delay.hpp)
     if(NOT EXISTS "${STAGE_DIR}/share/slantfac/gpt3_5.grd")
         message(FATAL_ERROR "the GPT3 grid is not installed in share/slantfac/")
     endif()

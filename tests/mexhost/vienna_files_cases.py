@@ -49,7 +49,8 @@ def main(host, module):
             ("orography", texts(out[2]), ["station_coord_files/orography_ell_5x5"]),
             ("content", out[3][2], [3.0, 1.0, 0.0, 5.0, 5.0]),
             ("descriptions", texts(out[4])[1], "VMF3 operational grid, 5x5 degrees, 2019-01-01 00:00"),
-            ("publication", texts(out[5])[0][:40], "operational files appear during the day"),
+            ("publication", texts(out[5])[0].startswith("operational files appear during the day"),
+             True),
         ]
         for what, got, want in checks:
             if got != want:
