@@ -439,22 +439,22 @@ def _download(server, entry, url, part, target, progress):
                                            path=str(target)) from None
                 failure = error.reason
             # An attempt that brought bytes does not count against the
-            # retries: it resumes where it stopped.
-            if received <= before:
-                failures += 1
+            # retries: it resumes where it stopped, at once.
+            if received > before:
+                continue
+            failures += 1
             if failures > server.retries:
                 raise ViennaFetchError(
                     f"fetch_vienna: {url}: gave up after {failures} failed attempts; the last: "
                     f"{_failure_text(failure, received, total)}", url=url, path=str(target),
                     status=getattr(failure, "code", None)) from None
-            if failures:
-                _wait_before_retry(RETRY_WAITS[min(failures, len(RETRY_WAITS)) - 1])
+            _wait_before_retry(RETRY_WAITS[min(failures, len(RETRY_WAITS)) - 1])
 
 
 def _content_range(value):
     """(first byte, total size) of "bytes FIRST-LAST/TOTAL", or (None, None)."""
     try:
-        unit, _, rest = (value or "").partition(" ")
+        _, _, rest = (value or "").partition(" ")
         span, _, size = rest.partition("/")
         return int(span.partition("-")[0]), int(size)
     except ValueError:
@@ -473,14 +473,15 @@ def _failure_text(failure, received, total):
 
 # --- checking a downloaded file ------------------------------------------------
 
-def _check(entry, url, part, orography, orography_url):
+def _check(entry, url, part, target, orography, orography_url):
     """Reads the downloaded file with slantfac's reader and checks it is the
-    file asked for; ViennaFetchError otherwise."""
+    file asked for (to go to `target`); ViennaFetchError otherwise."""
     with open(part, "rb") as file:
         head = file.read(512).lstrip()
     if head[:1] == b"<":
         raise ViennaFetchError(f"fetch_vienna: {url}: the server sent an HTML page, not "
-                               f"the {entry['description']}", url=url, status=200)
+                               f"the {entry['description']}", url=url, path=str(target),
+                               status=200)
     try:
         data = load_vienna([str(part)], None if orography is None else str(orography))
     except DataFileError as error:
@@ -493,7 +494,7 @@ def _check(entry, url, part, orography, orography_url):
         culprit = names.get(error.path, url)
         raise ViennaFetchError(f"fetch_vienna: the server's file is not the "
                                f"{entry['description']}: {text}", url=culprit,
-                               status=200) from None
+                               path=str(target), status=200) from None
     expected = f"{entry['product']} {'grid' if entry['content'] == 'grid' else 'site-wise'}"
     faults = []
     if data.kind != expected:
@@ -511,7 +512,7 @@ def _check(entry, url, part, orography, orography_url):
             faults.append(f"it holds records of {_epoch_text(outside[0])}")
     if faults:
         raise ViennaFetchError(f"fetch_vienna: {url} is not the {entry['description']}: "
-                               f"{'; '.join(faults)}", url=url, status=200)
+                               f"{'; '.join(faults)}", url=url, path=str(target), status=200)
 
 
 def _epoch_text(mjd):
@@ -767,7 +768,7 @@ def _fetch_missing(server, wanted, targets, gridded, progress):
         start = 1
     for entry, target in zip(wanted[start:], targets[start:]):
         _fetch_one(server, entry, target, progress,
-                   lambda part, url: _check(entry, url, part,
+                   lambda part, url: _check(entry, url, part, target,
                                             targets[0] if gridded else None,
                                             server.url_of(wanted[0]["path"])))
 
@@ -825,7 +826,8 @@ def _fetch_orography(server, orography, target, first, first_target, progress):
                 _check_orography_with(first, first_target, first_url, part, url)
             else:
                 _fetch_one(server, first, first_target, progress,
-                           lambda grid_part, grid_url: _check(first, grid_url, grid_part, part, url))
+                           lambda grid_part, grid_url: _check(first, grid_url, grid_part,
+                                                              first_target, part, url))
             os.replace(part, target)
         finally:
             if part.exists():

@@ -103,6 +103,13 @@ def test_a_day_enters_the_cache_checked_once_and_loads_in_one_call(mirror, cache
     np.testing.assert_array_equal(data.epochs, NOV_25 + np.arange(5) / 4)
     assert data.orography == files.orography
 
+    # The orography alone, lost from the cache, comes again, checked with
+    # the first grid there.
+    os.remove(files.orography)
+    mirror.reset()
+    assert fetch(mirror, cache, "VMF3", NOV_25, NOV_25 + 1, resolution="5x5") == files
+    assert [r["path"] for r in mirror.requested()] == [OROGRAPHY_5]
+
     # Again, and for a part of the span: the cache alone, no request.
     mirror.reset()
     assert fetch(mirror, cache, "VMF3", NOV_25, NOV_25 + 1, resolution="5x5") == files
