@@ -18,6 +18,8 @@ from ._results import SlantDelayPartials as SlantDelayPartials
 from ._sources import DataFileError as DataFileError
 from ._sources import Gpt3Grid as Gpt3Grid
 from ._sources import ViennaData as ViennaData
+from ._fetch import ViennaFetchError as ViennaFetchError
+from ._fetch import ViennaFiles as ViennaFiles
 
 __version__: str
 
@@ -436,19 +438,6 @@ def load_vienna(
 ) -> ViennaData: ...
 
 # fetch_vienna: the files of a span, fetched into the cache.
-class ViennaFiles(Tuple[str, ...]):
-    orography: Optional[str]
-    def __new__(cls, paths: Sequence[str] = ..., orography: Optional[str] = ...) -> "ViennaFiles": ...
-
-class ViennaFetchError(OSError):
-    url: Optional[str]
-    path: Optional[str]
-    status: Optional[int]
-    def __init__(
-        self, message: str, *, url: Optional[str] = ..., path: Optional[str] = ...,
-        status: Optional[int] = ...
-    ) -> None: ...
-
 class _Progress(Protocol):
     def __call__(self, files_done: int, files_total: int, bytes: int) -> object: ...
 

@@ -291,11 +291,14 @@ class _Server:
         return self._credentials
 
     def _netrc_entry(self, url):
-        file = os.environ.get("NETRC") or os.path.join(os.path.expanduser("~"), ".netrc")
+        named = os.environ.get("NETRC") or None
+        file = named or os.path.join(os.path.expanduser("~"), ".netrc")
         if not os.path.isfile(file):
             return None
         try:
-            entry = netrc.netrc(file).authenticators(self.host)
+            # ~/.netrc read as netrc reads it by default, which refuses one
+            # that others may read (POSIX).
+            entry = netrc.netrc(named).authenticators(self.host)
         except (netrc.NetrcParseError, OSError) as error:
             # The parser's message names the file and the line, never a
             # password.

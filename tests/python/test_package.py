@@ -62,10 +62,12 @@ def test_stubs_are_installed_and_match_the_functions(stub, module):
     if module == "slantfac":
         public = [name for name in slantfac.__all__ if name != "__version__"]
         # The result types are typed in _results.pyi, the grids, data sets
-        # and the data-file error in _sources.pyi, and re-exported.
+        # and the data-file error in _sources.pyi, the fetched files and the
+        # fetch's error in _fetch.pyi, and re-exported.
         classes = [name for name in public if isinstance(getattr(runtime, name), type)]
         typed = [*stub_classes(PACKAGE_DIR / "_results.pyi"),
-                 *stub_classes(PACKAGE_DIR / "_sources.pyi")]
+                 *stub_classes(PACKAGE_DIR / "_sources.pyi"),
+                 *stub_classes(PACKAGE_DIR / "_fetch.pyi")]
     else:
         classes = [name for name in public if isinstance(getattr(runtime, name), type)]
         typed = stub_classes(PACKAGE_DIR / stub)
