@@ -63,7 +63,13 @@ def main(archive, work, calls_file, table, *hosts):
         toolbox.extractall(work)
     folder = work / "slantfac"
     calls = recorded_calls(calls_file)
-    functions = sorted(path.stem for path in folder.glob("*.m") if path.stem != "Contents")
+    # Every help file has its modules; the m-file functions
+    # (matlab/toolbox/m_functions.txt) are code, not modules.
+    m_functions = {line.strip() for line in (TESTS.parent / "matlab" / "toolbox" / "m_functions.txt")
+                   .read_text(encoding="utf-8").splitlines()
+                   if line.strip() and not line.startswith("#")}
+    functions = sorted(path.stem for path in folder.glob("*.m")
+                       if path.stem != "Contents" and path.stem not in m_functions)
     faults = []
     missing = sorted(set(functions) - set(calls))
     faults += [f"{name}: no call recorded from its example" for name in missing]
