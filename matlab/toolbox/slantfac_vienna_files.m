@@ -15,7 +15,8 @@
 %                   the daily site-wise files.
 %     'Variant'     'operational' (the default), 'forecast' or
 %                   'era-interim' (or the server's 'OP', 'FC', 'EI').
-%   Names and values are matched without regard to case.
+%   PRODUCT and the options' names and values are text (char rows or string
+%   scalars), matched without regard to case.
 %
 %   [FILES, EPOCHS, OROGRAPHY, CONTENT, DESCRIPTIONS, PUBLICATION] = ...
 %   Outputs (texts as double arrays of character codes, one a row, padded
@@ -44,7 +45,8 @@
 %   an unknown name, a combination the server lacks (VMF1 at 1x1, VMF1 from
 %   ERA-Interim), T1 before T0, a span before the product's first date
 %   (VMF3 and V3GR operational 2008-01-01, ERA-Interim and VMF1 1980-01-01;
-%   the message names it) or longer than 100 years.
+%   the message names it) or longer than 100 years; and
+%   slantfac_vienna_files:outOfMemory when memory runs out.
 %
 %   The example lists the 5 x 5 VMF3 grids from 31 December 2018 20:00 to
 %   1 January 2019 01:00: the 18 h file of 2018 and two files in the 2019
