@@ -13,8 +13,9 @@ function [files, orography] = slantfac_fetch (product, t0, t1, varargin)
 %   epoch at or before T0 through the epoch at or after T1, six hours
 %   apart; site-wise files of the days of those epochs.
 %
-%   T0, T1: MJD (UTC), or a char row 'YYYY-MM-DD', 'YYYY-MM-DD HH:MM' or
-%   'YYYY-MM-DDTHH:MM[:SS]' (UTC); in MATLAB also a datetime.
+%   T0, T1: MJD (UTC), or text 'YYYY-MM-DD', 'YYYY-MM-DD HH:MM' or
+%   'YYYY-MM-DDTHH:MM[:SS]' (UTC); in MATLAB also a datetime. Text is a
+%   char row or, in MATLAB, a string scalar.
 %
 %   Options (NAME, VALUE; names without regard to case):
 %     'Resolution'  grids: '2.5x2' (VMF1, its default), '1x1' or '5x5'.
@@ -146,6 +147,12 @@ function opts = read_options (args)
     error ('slantfac_fetch:option', 'slantfac_fetch: options come in NAME, VALUE pairs');
   end
   names = fieldnames (opts);
+  % MATLAB's string scalars ("...") as char rows.
+  for k = 1:numel (args)
+    if isa (args{k}, 'string') && isscalar (args{k})
+      args{k} = char (args{k});
+    end
+  end
   for k = 1:2:numel (args)
     name = args{k};
     if ~ischar (name) || ~any (strcmpi (name, names))
@@ -191,6 +198,9 @@ function mjd = mjd_of (t, name)
   if isa (t, 'datetime')
     mjd = convertTo (t, 'modifiedjuliandate');
     return;
+  end
+  if isa (t, 'string') && isscalar (t)
+    t = char (t);
   end
   if ischar (t) && size (t, 1) == 1
     parts = regexp (t, '^(\d{4})-(\d{2})-(\d{2})(?:[T ](\d{2}):(\d{2})(?::(\d{2}(?:\.\d*)?))?)?$', ...
