@@ -80,6 +80,13 @@ double sine(double x, evaluation* how) {
     if (!(ax < std::numeric_limits<double>::infinity())) {
         return x - x;  // NaN for NaN and for +-inf
     }
+    if (!ACCURATE_ONLY && ax <= lanes::SIN_DIRECT_LIMIT) {
+        double h, l, err, out;
+        lanes::sin_direct(x, h, l, err);
+        if (lanes::rounding_test(h, l, err, out)) {
+            return out;
+        }
+    }
     return sin_or_cos<ACCURATE_ONLY>(x, 0, how);
 }
 
@@ -92,6 +99,13 @@ double cosine(double x, evaluation* how) {
     }
     if (!(ax < std::numeric_limits<double>::infinity())) {
         return x - x;
+    }
+    if (!ACCURATE_ONLY && ax <= lanes::COS_DIRECT_LIMIT) {
+        double h, l, err, out;
+        lanes::cos_direct(x, h, l, err);
+        if (lanes::rounding_test(h, l, err, out)) {
+            return out;
+        }
     }
     return sin_or_cos<ACCURATE_ONLY>(x, 1, how);
 }
@@ -170,7 +184,10 @@ sin_cos_result sin_cos(double x) {
     if (!(ax >= 0x1p-26 && ax < CODY_WAITE_LIMIT)) {
         return {sin(x), cos(x)};
     }
-    // one reduction and one table step for both
+    if (ax <= lanes::COS_DIRECT_LIMIT) {
+        return {sin(x), cos(x)};  // no reduction to share
+    }
+    // one reduction for both
     double rh, rl;
     std::uint64_t q;
     lanes::reduce_cody_waite(x, rh, rl, q);

@@ -60,6 +60,13 @@ LANE_INLINE I shr(I a, int n) { return _mm256_srli_epi64(a, n); }
 LANE_INLINE I shl(I a, int n) { return _mm256_slli_epi64(a, n); }
 LANE_INLINE M ieq(I a, I b) { return _mm256_castsi256_pd(_mm256_cmpeq_epi64(a, b)); }
 LANE_INLINE V gather(const double* table, I i) { return _mm256_i64gather_pd(table, i, 8); }
+LANE_INLINE void table_rows(I row, V& sh, V& sl, V& ch, V& cl) {
+    I i = _mm256_slli_epi64(row, 2);
+    sh = _mm256_i64gather_pd(cr_tables::SIN_COS, i, 8);
+    sl = _mm256_i64gather_pd(cr_tables::SIN_COS + 1, i, 8);
+    ch = _mm256_i64gather_pd(cr_tables::SIN_COS + 2, i, 8);
+    cl = _mm256_i64gather_pd(cr_tables::SIN_COS + 3, i, 8);
+}
 LANE_INLINE V load(const double* p) { return _mm256_loadu_pd(p); }
 LANE_INLINE void store(double* p, V v) { _mm256_storeu_pd(p, v); }
 LANE_INLINE unsigned mask_bits(M m) { return static_cast<unsigned>(_mm256_movemask_pd(m)); }

@@ -67,6 +67,27 @@ LANE_INLINE M ieq(I a, I b) { return _mm512_cmpeq_epi64_mask(a, b); }
 LANE_INLINE V gather(const double* table, I i) {
     return _mm512_mask_i64gather_pd(_mm512_setzero_pd(), 0xff, i, table, 8);
 }
+// Eight rows of four doubles, loaded whole and transposed (Zen 4's
+// eight-lane gathers cost more than the loads and shuffles); the zero-masked
+// forms for GCC 12, as above.
+LANE_INLINE void table_rows(I row, V& sh, V& sl, V& ch, V& cl) {
+    alignas(64) std::uint64_t r[8];
+    _mm512_store_si512(r, row);
+    const double* t = cr_tables::SIN_COS;
+    // (no lambda: it would not inherit the target attribute)
+    V z01 = _mm512_maskz_insertf64x4(0xff, _mm512_castpd256_pd512(_mm256_loadu_pd(t + 4 * r[0])), _mm256_loadu_pd(t + 4 * r[1]), 1);
+    V z23 = _mm512_maskz_insertf64x4(0xff, _mm512_castpd256_pd512(_mm256_loadu_pd(t + 4 * r[2])), _mm256_loadu_pd(t + 4 * r[3]), 1);
+    V z45 = _mm512_maskz_insertf64x4(0xff, _mm512_castpd256_pd512(_mm256_loadu_pd(t + 4 * r[4])), _mm256_loadu_pd(t + 4 * r[5]), 1);
+    V z67 = _mm512_maskz_insertf64x4(0xff, _mm512_castpd256_pd512(_mm256_loadu_pd(t + 4 * r[6])), _mm256_loadu_pd(t + 4 * r[7]), 1);
+    // [sh0..sh3 sl0..sl3] and [ch0..ch3 cl0..cl3] from rows 0-3, likewise 4-7
+    const I lo = _mm512_set_epi64(13, 9, 5, 1, 12, 8, 4, 0), hi = _mm512_set_epi64(15, 11, 7, 3, 14, 10, 6, 2);
+    V a = _mm512_permutex2var_pd(z01, lo, z23), b = _mm512_permutex2var_pd(z01, hi, z23);
+    V c = _mm512_permutex2var_pd(z45, lo, z67), d = _mm512_permutex2var_pd(z45, hi, z67);
+    sh = _mm512_maskz_shuffle_f64x2(0xff, a, c, 0x44);
+    sl = _mm512_maskz_shuffle_f64x2(0xff, a, c, 0xee);
+    ch = _mm512_maskz_shuffle_f64x2(0xff, b, d, 0x44);
+    cl = _mm512_maskz_shuffle_f64x2(0xff, b, d, 0xee);
+}
 LANE_INLINE V load(const double* p) { return _mm512_loadu_pd(p); }
 LANE_INLINE void store(double* p, V v) { _mm512_storeu_pd(p, v); }
 LANE_INLINE unsigned mask_bits(M m) { return static_cast<unsigned>(m); }

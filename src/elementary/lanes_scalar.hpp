@@ -53,6 +53,13 @@ LANE_INLINE I shr(I a, int n) { return a >> n; }
 LANE_INLINE I shl(I a, int n) { return a << n; }
 LANE_INLINE M ieq(I a, I b) { return a == b; }
 LANE_INLINE V gather(const double* table, I i) { return table[i]; }
+LANE_INLINE void table_rows(I row, V& sh, V& sl, V& ch, V& cl) {
+    const double* r = cr_tables::SIN_COS + 4 * row;
+    sh = r[0];
+    sl = r[1];
+    ch = r[2];
+    cl = r[3];
+}
 
 #include "fast_paths.inc"
 

@@ -92,11 +92,11 @@ struct output {
     void line(const std::string& s) { std::fprintf(f, "%s\n", s.c_str()); }
 };
 
-void double_array(output& out, const char* name, const std::vector<double>& v) {
+void double_array(output& out, const char* name, const std::vector<double>& v, std::size_t per_line = 3) {
     std::fprintf(out.f, "alignas(64) inline constexpr double %s[%zu] = {\n", name, v.size());
-    for (std::size_t i = 0; i < v.size(); i += 3) {
+    for (std::size_t i = 0; i < v.size(); i += per_line) {
         std::string row = "   ";
-        for (std::size_t j = i; j < i + 3 && j < v.size(); ++j) {
+        for (std::size_t j = i; j < i + per_line && j < v.size(); ++j) {
             row += " " + hex(v[j]) + ",";
         }
         out.line(row);
@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
 
     // --- sin(k/256), cos(k/256) ---
     {
-        const int rows = 204;
+        const int rows = 403;  // k/256 <= 1.5703 < pi/2: every cosine positive
         std::vector<double> sh, sl, ch, cl;
         double worst = -HUGE_VAL;
         for (int k = 0; k < rows; ++k) {
@@ -184,15 +184,17 @@ int main(int argc, char** argv) {
             cl.push_back(l);
             worst = std::fmax(worst, log2_abs(c - real(h) - real(l)) - log2_abs(c));
         }
-        out.line("// sin(k/256) = SIN_HI[k] + SIN_LO[k] and cos(k/256) = COS_HI[k] + COS_LO[k],");
-        std::fprintf(f, "// k = 0..%d (k/256 up to pi/4 and a margin), each pair within 2^%.2f\n",
-            rows - 1, worst);
-        out.line("// of its value (relative).");
+        out.line("// sin(k/256) = SIN_COS[4k] + SIN_COS[4k+1] and cos(k/256) = SIN_COS[4k+2] +");
+        std::fprintf(f, "// SIN_COS[4k+3], k = 0..%d (k/256 up to pi/2, round(256 x) for x <= 1.5708), each pair within\n",
+            rows - 1);
+        std::fprintf(f, "// 2^%.2f of its value (relative); a row's four doubles lie together, for the\n", worst);
+        out.line("// vector paths' row loads.");
         std::fprintf(f, "inline constexpr int SIN_COS_ROWS = %d;\n", rows);
-        double_array(out, "SIN_HI", sh);
-        double_array(out, "SIN_LO", sl);
-        double_array(out, "COS_HI", ch);
-        double_array(out, "COS_LO", cl);
+        std::vector<double> rows4;
+        for (std::size_t k = 0; k < sh.size(); ++k) {
+            rows4.insert(rows4.end(), {sh[k], sl[k], ch[k], cl[k]});
+        }
+        double_array(out, "SIN_COS", rows4, 4);
         out.line("");
     }
 
