@@ -238,6 +238,20 @@ bool simd_path_available(simd_path path) {
     }
 }
 
+const scalar_fast_functions* fused_scalar_functions() {
+#if SLANTFAC_SIMD_AVX2
+    int p = active.load(std::memory_order_relaxed);
+    if (p < 0) {
+        lanes();
+        p = active.load(std::memory_order_relaxed);
+    }
+    if (p == static_cast<int>(simd_path::avx2) || p == static_cast<int>(simd_path::avx512)) {
+        return &FUSED_SCALAR;
+    }
+#endif
+    return nullptr;
+}
+
 simd_path current_simd_path() {
     lanes();
     return static_cast<simd_path>(active.load(std::memory_order_relaxed));

@@ -8,6 +8,7 @@
 
 #include "accurate_paths.hpp"
 #include "correctly_rounded.hpp"
+#include "lane_arrays.hpp"
 #include "lanes_scalar.hpp"
 #include "test_hooks.hpp"
 
@@ -30,20 +31,16 @@ double quiet_nan() { return std::numeric_limits<double>::quiet_NaN(); }
 // sin(x) (offset 0) or cos(x) (offset 1) for finite x with |x| >= 2^-27.
 template <bool ACCURATE_ONLY>
 double sin_or_cos(double x, int offset, evaluation* how) {
-        double ax = lanes::abs_value(x);
+    double ax = lanes::abs_value(x);
     double out;
     if (ax < CODY_WAITE_LIMIT) {
         if (!ACCURATE_ONLY) {
-            double rh, rl, h, l, err;
-            std::uint64_t q;
-            lanes::reduce_cody_waite(x, rh, rl, q);
-            lanes::sin_quadrant(rh, rl, q + static_cast<std::uint64_t>(offset), lanes::CODY_WAITE_ERROR, h, l,
-                err);
-            if (lanes::rounding_test(h, l, err, out)) {
+            const scalar_fast_functions* fused = fused_scalar_functions();
+            if (fused ? fused->sin_cos(x, offset, &out) : lanes::sin_cos_fast(x, offset, &out)) {
                 return out;
             }
         }
-        how->accurate_path = true;
+    how->accurate_path = true;
         how->decided = offset == 0 ? sin_accurate(x, &out) : cos_accurate(x, &out);
         return out;
     }
@@ -80,13 +77,6 @@ double sine(double x, evaluation* how) {
     if (!(ax < std::numeric_limits<double>::infinity())) {
         return x - x;  // NaN for NaN and for +-inf
     }
-    if (!ACCURATE_ONLY && ax <= lanes::SIN_DIRECT_LIMIT) {
-        double h, l, err, out;
-        lanes::sin_direct(x, h, l, err);
-        if (lanes::rounding_test(h, l, err, out)) {
-            return out;
-        }
-    }
     return sin_or_cos<ACCURATE_ONLY>(x, 0, how);
 }
 
@@ -99,13 +89,6 @@ double cosine(double x, evaluation* how) {
     }
     if (!(ax < std::numeric_limits<double>::infinity())) {
         return x - x;
-    }
-    if (!ACCURATE_ONLY && ax <= lanes::COS_DIRECT_LIMIT) {
-        double h, l, err, out;
-        lanes::cos_direct(x, h, l, err);
-        if (lanes::rounding_test(h, l, err, out)) {
-            return out;
-        }
     }
     return sin_or_cos<ACCURATE_ONLY>(x, 1, how);
 }
@@ -125,13 +108,9 @@ double exponential(double x, evaluation* how) {
     }
     double out;
     if (!ACCURATE_ONLY && x > -707.0) {
-        // 2^m with m >= -1021: the result is normal, the scaling exact (or
-        // an overflow, which is then the correctly rounded result).
-        double h, l, err;
-        std::uint64_t m;
-        lanes::exp_core(x, 0.0, h, l, err, m);
-        if (lanes::rounding_test(h, l, err, out)) {
-            return scale_by_power_of_two(out, static_cast<int>(static_cast<std::int64_t>(m)));
+        const scalar_fast_functions* fused = fused_scalar_functions();
+        if (fused ? fused->exp(x, 0.0, 0.0, &out) : lanes::exp_fast(x, 0.0, 0.0, &out)) {
+            return out;
         }
     }
     how->accurate_path = true;
@@ -155,9 +134,8 @@ double logarithm(double x, evaluation* how) {
     }
     double out;
     if (!ACCURATE_ONLY && x >= 0x1p-1022) {
-        double h, l, err;
-        lanes::log_core(x, h, l, err);
-        if (lanes::rounding_test(h, l, err, out)) {
+        const scalar_fast_functions* fused = fused_scalar_functions();
+        if (fused ? fused->log(x, &out) : lanes::log_fast(x, &out)) {
             return out;
         }
     }
@@ -184,7 +162,7 @@ sin_cos_result sin_cos(double x) {
     if (!(ax >= 0x1p-26 && ax < CODY_WAITE_LIMIT)) {
         return {sin(x), cos(x)};
     }
-    if (ax <= lanes::COS_DIRECT_LIMIT) {
+    if (ax <= lanes::DIRECT_LIMIT) {
         return {sin(x), cos(x)};  // no reduction to share
     }
     // one reduction for both

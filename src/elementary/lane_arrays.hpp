@@ -18,6 +18,24 @@ struct lane_functions {
     void (*log)(const double* in, double* out, std::size_t n);
 };
 
+// The scalar forms' fast paths (scalar_fast.inc), each true when its rounding
+// test passed (pow: 1).
+struct scalar_fast_functions {
+    bool (*sin_cos)(double x, int offset, double* out);
+    bool (*exp)(double xh, double xl, double extra, double* out);
+    bool (*log)(double x, double* out);
+    int (*pow)(double ax, double y, double* out);
+};
+
+// The scalar fast paths with the fused multiply-add (lanes_avx2.cpp) when
+// the vector path in use is avx2 or avx512 (whose CPUs have it), else null:
+// the scalar forms then use their portable fast paths.
+const scalar_fast_functions* fused_scalar_functions();
+
+#if SLANTFAC_SIMD_AVX2
+extern const scalar_fast_functions FUSED_SCALAR;
+#endif
+
 #if SLANTFAC_SIMD_SSE2
 extern const lane_functions SSE2_LANES;
 #endif

@@ -1,7 +1,8 @@
 // The AVX2 path: four lanes of fast_paths.inc with the fused multiply-add,
 // for x86-64 CPUs with AVX2 and FMA (chosen by array_dispatch.cpp after
-// CPUID). Every function carries the target attribute, so the file builds
-// with the core's plain flags.
+// CPUID); and the scalar forms' fast paths with the fused multiply-add on
+// one double (scalar_fast.inc), for the same CPUs. Every function carries
+// the target attribute, so the file builds with the core's plain flags.
 
 #include "simd.hpp"
 
@@ -11,10 +12,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 #include "correctly_rounded.hpp"
+#include "double_double.hpp"
 #include "elementary_tables.hpp"
 #include "lane_arrays.hpp"
+#include "multiword.hpp"
 
 namespace slantfac::detail::cr {
 
@@ -60,12 +64,12 @@ LANE_INLINE I shr(I a, int n) { return _mm256_srli_epi64(a, n); }
 LANE_INLINE I shl(I a, int n) { return _mm256_slli_epi64(a, n); }
 LANE_INLINE M ieq(I a, I b) { return _mm256_castsi256_pd(_mm256_cmpeq_epi64(a, b)); }
 LANE_INLINE V gather(const double* table, I i) { return _mm256_i64gather_pd(table, i, 8); }
-LANE_INLINE void table_rows(I row, V& sh, V& sl, V& ch, V& cl) {
+LANE_INLINE void table_rows(const double* table, I row, V& a, V& b, V& c, V& d) {
     I i = _mm256_slli_epi64(row, 2);
-    sh = _mm256_i64gather_pd(cr_tables::SIN_COS, i, 8);
-    sl = _mm256_i64gather_pd(cr_tables::SIN_COS + 1, i, 8);
-    ch = _mm256_i64gather_pd(cr_tables::SIN_COS + 2, i, 8);
-    cl = _mm256_i64gather_pd(cr_tables::SIN_COS + 3, i, 8);
+    a = _mm256_i64gather_pd(table, i, 8);
+    b = _mm256_i64gather_pd(table + 1, i, 8);
+    c = _mm256_i64gather_pd(table + 2, i, 8);
+    d = _mm256_i64gather_pd(table + 3, i, 8);
 }
 LANE_INLINE V load(const double* p) { return _mm256_loadu_pd(p); }
 LANE_INLINE void store(double* p, V v) { _mm256_storeu_pd(p, v); }
@@ -81,6 +85,38 @@ LANE_INLINE unsigned mask_bits(M m) { return static_cast<unsigned>(_mm256_movema
 
 const lane_functions AVX2_LANES = {lanes_avx2::sin_lanes, lanes_avx2::cos_lanes, lanes_avx2::sin_cos_lanes,
     lanes_avx2::exp_lanes, lanes_avx2::log_lanes};
+
+namespace scalar_fused {
+
+using V = double;
+using M = bool;
+using I = std::uint64_t;
+
+#define LANE_INLINE SLANTFAC_TARGET_AVX2 SLANTFAC_FORCE_INLINE
+
+// a b + c with one rounding (VFMADD on the low lane)
+LANE_INLINE V mul_add(V a, V b, V c) { return _mm_cvtsd_f64(_mm_fmadd_sd(_mm_set_sd(a), _mm_set_sd(b), _mm_set_sd(c))); }
+LANE_INLINE void two_prod(V a, V b, V& hi, V& lo) {
+    hi = a * b;
+    lo = mul_add(a, b, -hi);
+}
+LANE_INLINE V exact_fma(V a, V b, V c) { return mul_add(a, b, c); }
+
+#include "scalar_lanes.inc"
+#include "fast_paths.inc"
+#include "scalar_fast.inc"
+
+#undef LANE_INLINE
+
+SLANTFAC_TARGET_AVX2 bool sin_cos(double x, int offset, double* out) { return sin_cos_fast(x, offset, out); }
+SLANTFAC_TARGET_AVX2 bool exp(double xh, double xl, double extra, double* out) { return exp_fast(xh, xl, extra, out); }
+SLANTFAC_TARGET_AVX2 bool log(double x, double* out) { return log_fast(x, out); }
+SLANTFAC_TARGET_AVX2 int pow(double ax, double y, double* out) { return pow_fast(ax, y, out); }
+
+}  // namespace scalar_fused
+
+const scalar_fast_functions FUSED_SCALAR = {scalar_fused::sin_cos, scalar_fused::exp, scalar_fused::log,
+    scalar_fused::pow};
 
 }  // namespace slantfac::detail::cr
 

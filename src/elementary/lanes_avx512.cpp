@@ -70,10 +70,9 @@ LANE_INLINE V gather(const double* table, I i) {
 // Eight rows of four doubles, loaded whole and transposed (Zen 4's
 // eight-lane gathers cost more than the loads and shuffles); the zero-masked
 // forms for GCC 12, as above.
-LANE_INLINE void table_rows(I row, V& sh, V& sl, V& ch, V& cl) {
+LANE_INLINE void table_rows(const double* t, I row, V& sh, V& sl, V& ch, V& cl) {
     alignas(64) std::uint64_t r[8];
     _mm512_store_si512(r, row);
-    const double* t = cr_tables::SIN_COS;
     // (no lambda: it would not inherit the target attribute)
     V z01 = _mm512_maskz_insertf64x4(0xff, _mm512_castpd256_pd512(_mm256_loadu_pd(t + 4 * r[0])), _mm256_loadu_pd(t + 4 * r[1]), 1);
     V z23 = _mm512_maskz_insertf64x4(0xff, _mm512_castpd256_pd512(_mm256_loadu_pd(t + 4 * r[2])), _mm256_loadu_pd(t + 4 * r[3]), 1);

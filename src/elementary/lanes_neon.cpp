@@ -65,9 +65,9 @@ LANE_INLINE V gather(const double* table, I i) {
     V r = vdupq_n_f64(table[vgetq_lane_u64(i, 0)]);
     return vsetq_lane_f64(table[vgetq_lane_u64(i, 1)], r, 1);
 }
-LANE_INLINE void table_rows(I row, V& sh, V& sl, V& ch, V& cl) {
-    const double* t0 = cr_tables::SIN_COS + 4 * vgetq_lane_u64(row, 0);
-    const double* t1 = cr_tables::SIN_COS + 4 * vgetq_lane_u64(row, 1);
+LANE_INLINE void table_rows(const double* table, I row, V& sh, V& sl, V& ch, V& cl) {
+    const double* t0 = table + 4 * vgetq_lane_u64(row, 0);
+    const double* t1 = table + 4 * vgetq_lane_u64(row, 1);
     V s0 = vld1q_f64(t0), s1 = vld1q_f64(t1), c0 = vld1q_f64(t0 + 2), c1 = vld1q_f64(t1 + 2);
     sh = vzip1q_f64(s0, s1);
     sl = vzip2q_f64(s0, s1);

@@ -82,11 +82,11 @@ LANE_INLINE V gather(const double* table, I i) {
     _mm_store_si128(reinterpret_cast<I*>(index), i);
     return _mm_set_pd(table[index[1]], table[index[0]]);
 }
-LANE_INLINE void table_rows(I row, V& sh, V& sl, V& ch, V& cl) {
+LANE_INLINE void table_rows(const double* table, I row, V& sh, V& sl, V& ch, V& cl) {
     alignas(16) std::uint64_t r[2];
     _mm_store_si128(reinterpret_cast<I*>(r), row);
-    const double* t0 = cr_tables::SIN_COS + 4 * r[0];
-    const double* t1 = cr_tables::SIN_COS + 4 * r[1];
+    const double* t0 = table + 4 * r[0];
+    const double* t1 = table + 4 * r[1];
     V s0 = _mm_loadu_pd(t0), s1 = _mm_loadu_pd(t1), c0 = _mm_loadu_pd(t0 + 2), c1 = _mm_loadu_pd(t1 + 2);
     sh = _mm_unpacklo_pd(s0, s1);
     sl = _mm_unpackhi_pd(s0, s1);

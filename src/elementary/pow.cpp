@@ -12,6 +12,7 @@
 
 #include "accurate_paths.hpp"
 #include "correctly_rounded.hpp"
+#include "lane_arrays.hpp"
 #include "lanes_scalar.hpp"
 #include "test_hooks.hpp"
 
@@ -22,7 +23,6 @@ namespace {
 namespace lanes = lanes_scalar;
 namespace tables = slantfac::detail::cr_tables;
 
-constexpr double U = 0x1p-53;
 constexpr double INF = std::numeric_limits<double>::infinity();
 
 // What kind of number a finite, non-zero y is.
@@ -191,66 +191,6 @@ bool exact_power(double ax, double y, double* out) {
     return true;
 }
 
-// log(ax) = lh + ll within *err for finite ax > 0: log_core's reduction
-// (x = 2^e' m, z = m c - 1 exact, T = -log c), with z - z^2/2 + z^3/3 as
-// exact pairs and only z^4 R4(z), R4 = -1/4 + z/5 - ... + z^7/11, in
-// doubles (the rest is below 2^-99.6).
-//
-// Error, in units of u: z^4 = RN(RN(z^2)^2) (3), R4's last Horner step
-// (1.01), the product and the last addition (2): 6.01 |z^4 R4|. The z^3/3
-// pair errs by about 3u of its low part (2^-106 |z^3|), 1/3 beyond two
-// doubles by 2^-108 |z^3|; the rounding of e' LN2_LO and of the additions
-// of the low parts (2^-92.4 |log ax|), ln2 beyond two parts (2^-100.4),
-// the table (2^-107) and the truncation (2^-90.6, |log ax| at least 2^-9 or
-// about z) stay below 2^-89.5 |log ax|. The bound used is 7u |z^4 R4| +
-// 2^-89 |lh|.
-void log_double_double(double ax, double* lh, double* ll, double* err) {
-    double e_offset = 0.0;
-    if (ax < 0x1p-1022) {
-        ax *= 0x1p54;
-        e_offset = -54.0;
-    }
-    std::uint64_t b = bits_of(ax);
-    unsigned i = static_cast<unsigned>((b >> 44) & 255);
-    double e = static_cast<double>(static_cast<int>(b >> 52) - 1023 + (i >= tables::LOG_SPLIT ? 1 : 0)) +
-               e_offset;
-    double m = double_of((b & 0x000fffffffffffffULL) | 0x3ff0000000000000ULL);
-    double c = tables::LOG_C[i];
-    double z = lanes::exact_fma(m, c, -1.0);
-
-    double s1h, s1l, s2h, s2l, qh, ql, s3h, s3l, s4h, s4l;
-    fast_two_sum(e * tables::LN2_HI, tables::LOG_T_HI[i], s1h, s1l);
-    two_sum(s1h, z, s2h, s2l);
-    two_prod(z, z, qh, ql);
-    fast_two_sum(s2h, -0.5 * qh, s3h, s3l);
-    // z^3 = z qh + z ql as ch + cl, then times 1/3 as th + tl
-    double ch, cl, th, tl;
-    two_prod(z, qh, ch, cl);
-    cl += z * ql;
-    two_prod(ch, tables::THIRD_HI, th, tl);
-    tl += ch * tables::THIRD_LO + cl * tables::THIRD_HI;
-    fast_two_sum(s3h, th, s4h, s4l);
-
-    double r = mul_add(z, tables::LOG_C11, tables::LOG_C10);
-    r = mul_add(z, r, tables::LOG_C9);
-    r = mul_add(z, r, tables::LOG_C8);
-    r = mul_add(z, r, tables::LOG_C7);
-    r = mul_add(z, r, tables::LOG_C6);
-    r = mul_add(z, r, tables::LOG_C5);
-    r = mul_add(z, r, tables::LOG_C4);
-    double z4 = qh * qh;
-    double lo = s1l + s2l;
-    lo += s3l;
-    lo += s4l;
-    lo = mul_add(e, tables::LN2_LO, lo);
-    lo += tables::LOG_T_LO[i];
-    lo = mul_add(ql, -0.5, lo);
-    lo += tl;
-    lo = mul_add(z4, r, lo);
-    fast_two_sum(s4h, lo, *lh, *ll);
-    *err = 7 * U * lanes::abs_value(z4 * r) + 0x1p-89 * lanes::abs_value(*lh);
-}
-
 // y log(ax) as a fixed-point value: log_fixed's value times the integer
 // mantissa of y (exact), then shifted by y's exponent (cut: 1 unit).
 // False when the product reaches 2^32 (then e^product over- or underflows).
@@ -372,29 +312,10 @@ double power(double x, double y, evaluation* how) {
         }
     }
 
-    double lh, ll, log_err;
-    log_double_double(ax, &lh, &ll, &log_err);
-    // y (lh + ll) = ph + pl within |y| log_err + 2^-103 |ph|
-    double ph, pl;
-    two_prod(y, lh, ph, pl);
-    pl = mul_add(y, ll, pl);
-    fast_two_sum(ph, pl, ph, pl);
-    double product_err = ay * log_err + 0x1p-103 * lanes::abs_value(ph);
-    if (ph > 710.0) {
-        return negative ? -INF : INF;
-    }
-    if (ph < -746.0) {
-        return negative ? -0.0 : 0.0;
-    }
     double out;
-    if (!ACCURATE_ONLY && ph > -707.0) {
-        double h, l, err;
-        std::uint64_t m;
-        lanes::exp_core(ph, pl, h, l, err, m);
-        // an error d in the exponent scales the result by e^d, |e^d - 1| <= 1.01 |d|
-        err += 1.01 * product_err * h;
-        if (lanes::rounding_test(h, l, err, out)) {
-            out = scale_by_power_of_two(out, static_cast<int>(static_cast<std::int64_t>(m)));
+    if (!ACCURATE_ONLY) {
+        const scalar_fast_functions* fused = fused_scalar_functions();
+        if (fused ? fused->pow(ax, y, &out) : lanes::pow_fast(ax, y, &out)) {
             return negative ? -out : out;
         }
     }

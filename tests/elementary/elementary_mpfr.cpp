@@ -2,8 +2,8 @@
 //
 //   elementary_mpfr sample [--count N] [--seed S]
 //       N arguments per function (default 150000) from each kind of
-//       argument_ranges.hpp, through the scalar form and the array form of
-//       every vector path the CPU has; for sin, cos, exp and log also the
+//       argument_ranges.hpp, through the scalar form and the array form
+//       under every vector path the CPU has; for sin, cos, exp and log also the
 //       fast path's error against its own bound (the worst ratio must stay
 //       below 1), and every 8th argument through the accurate path alone.
 //   elementary_mpfr accurate [--count N] [--seed S]
@@ -179,14 +179,23 @@ int sample(long count, long seed) {
         }
         long accurate = 0, fast_checked = 0;
         double worst_ratio = 0.0;
+        // the scalar forms under each path (the fused fast paths under avx2
+        // and avx512, the portable ones under scalar)
+        for (cr::simd_path p : paths) {
+            cr::force_simd_path(p);
+            for (std::size_t i = 0; i < x.size(); ++i) {
+                cr::evaluation how;
+                double got = evaluate_traced(f, x[i], y[i], false, &how);
+                if (!same(got, want[i])) {
+                    report((std::string("scalar under ") + cr::simd_path_name(p)).c_str(), f, x[i], y[i], got, want[i]);
+                    ++mismatches;
+                }
+            }
+        }
         for (std::size_t i = 0; i < x.size(); ++i) {
             cr::evaluation how;
-            double got = evaluate_traced(f, x[i], y[i], false, &how);
+            evaluate_traced(f, x[i], y[i], false, &how);
             accurate += how.accurate_path;
-            if (!same(got, want[i])) {
-                report("scalar", f, x[i], y[i], got, want[i]);
-                ++mismatches;
-            }
             if (i % 8 == 0) {
                 double slow = evaluate_traced(f, x[i], y[i], true, &how);
                 if (!same(slow, want[i]) || !how.decided) {

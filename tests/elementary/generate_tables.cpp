@@ -285,9 +285,13 @@ int main(int argc, char** argv) {
         std::fprintf(f, "// LOG_T_HI[i] + LOG_T_LO[i] within 2^%.2f (relative; exactly 0 for i = 0, 255).\n",
             worst);
         std::fprintf(f, "inline constexpr int LOG_SPLIT = %d;\n", split);
-        double_array(out, "LOG_C", cs);
-        double_array(out, "LOG_T_HI", th);
-        double_array(out, "LOG_T_LO", tl);
+        out.line("// Row i: LOG_C[i], LOG_T_HI[i], LOG_T_LO[i], 0 (a row's doubles together, for");
+        out.line("// the vector paths' row loads).");
+        std::vector<double> rows4;
+        for (std::size_t i = 0; i < cs.size(); ++i) {
+            rows4.insert(rows4.end(), {cs[i], th[i], tl[i], 0.0});
+        }
+        double_array(out, "LOG_ROWS", rows4, 4);
         out.line("");
     }
 

@@ -121,21 +121,23 @@ TEST(Tables, PowersOfTwoPairUp) {
 // The logarithm table's 1/m: a multiple of 2^-9 that keeps |m c - 1| <= 2^-8
 // on its interval, and 1 and 1/2 at the ends (where log x = log1p(x - 1)).
 TEST(Tables, LogarithmRowsCoverTheirIntervals) {
-    EXPECT_EQ(tables::LOG_C[0], 1.0);
-    EXPECT_EQ(tables::LOG_C[255], 0.5);
-    EXPECT_EQ(tables::LOG_T_HI[0], 0.0);
-    EXPECT_EQ(tables::LOG_T_HI[255], 0.0);
+    auto c_of = [](int i) { return tables::LOG_ROWS[4 * i]; };
+    auto t_of = [](int i) { return tables::LOG_ROWS[4 * i + 1]; };
+    EXPECT_EQ(c_of(0), 1.0);
+    EXPECT_EQ(c_of(255), 0.5);
+    EXPECT_EQ(t_of(0), 0.0);
+    EXPECT_EQ(t_of(255), 0.0);
     for (int i = 0; i < 256; ++i) {
-        double c = tables::LOG_C[i];
+        double c = c_of(i);
         EXPECT_EQ(c, std::ldexp(std::nearbyint(std::ldexp(c, 9)), -9)) << i;
         for (double m : {1.0 + i / 256.0, 1.0 + (i + 1) / 256.0 - 0x1p-52}) {
             EXPECT_LE(std::fabs(m * c - 1.0), 0x1p-8) << i;
         }
         // -log(c) (minus ln 2 from the split on) has the sign of -log(c)
-        double t = tables::LOG_T_HI[i];
         if (i > 0 && i < 255) {
-            EXPECT_EQ(t > 0, i < tables::LOG_SPLIT) << i;
+            EXPECT_EQ(t_of(i) > 0, i < tables::LOG_SPLIT) << i;
         }
+        EXPECT_EQ(tables::LOG_ROWS[4 * i + 3], 0.0);
     }
 }
 

@@ -1,5 +1,6 @@
 // The vector paths: each one this CPU runs gives the scalar form's bits on
-// random arguments of every kind, for any length (the scalar tail) and with
+// random arguments of every kind (and so does the scalar form itself under
+// each path: with the fused multiply-add under avx2 and avx512), for any length (the scalar tail) and with
 // out = in; a path the CPU or the build lacks falls back and says so.
 
 #include <gtest/gtest.h>
@@ -41,6 +42,7 @@ TEST(VectorPaths, SameBitsAsTheScalarForm) {
     path_guard guard;
     argument_source source(21);
     for (function f : FUNCTIONS) {
+        cr::force_simd_path(cr::simd_path::scalar);  // the portable scalar forms as the reference
         std::vector<double> x, y, want;
         for (int i = 0; i < 30000; ++i) {
             arguments a = source.next(f, i % argument_source::kinds(f));
@@ -54,9 +56,13 @@ TEST(VectorPaths, SameBitsAsTheScalarForm) {
             array_form(f, x.data(), y.data(), out.data(), x.size());
             long differ = 0;
             for (std::size_t i = 0; i < x.size(); ++i) {
-                if (!same(out[i], want[i]) && differ++ < 5) {
+                // the array form, and the scalar form under this path (its
+                // fused fast paths under avx2 and avx512)
+                double scalar = evaluate(f, x[i], y[i]);
+                if ((!same(out[i], want[i]) || !same(scalar, want[i])) && differ++ < 5) {
                     ADD_FAILURE() << cr::simd_path_name(p) << " " << name_of(f) << "(" << hex(x[i]) << ", " << hex(y[i])
-                                  << ") = " << hex(out[i]) << ", scalar " << hex(want[i]);
+                                  << ") = " << hex(out[i]) << " (scalar form " << hex(scalar)
+                                  << "), scalar path " << hex(want[i]);
                 }
             }
             EXPECT_EQ(differ, 0) << cr::simd_path_name(p) << " " << name_of(f);
