@@ -60,8 +60,10 @@ LANE_INLINE I iadd(I a, I b) { return _mm256_add_epi64(a, b); }
 LANE_INLINE I isub(I a, I b) { return _mm256_sub_epi64(a, b); }
 LANE_INLINE I iand(I a, I b) { return _mm256_and_si256(a, b); }
 LANE_INLINE I ior(I a, I b) { return _mm256_or_si256(a, b); }
-LANE_INLINE I shr(I a, int n) { return _mm256_srli_epi64(a, n); }
-LANE_INLINE I shl(I a, int n) { return _mm256_slli_epi64(a, n); }
+template <int N>
+LANE_INLINE I shr(I a) { return _mm256_srli_epi64(a, N); }
+template <int N>
+LANE_INLINE I shl(I a) { return _mm256_slli_epi64(a, N); }
 LANE_INLINE M ieq(I a, I b) { return _mm256_castsi256_pd(_mm256_cmpeq_epi64(a, b)); }
 LANE_INLINE V gather(const double* table, I i) { return _mm256_i64gather_pd(table, i, 8); }
 LANE_INLINE void table_rows(const double* table, I row, V& a, V& b, V& c, V& d) {

@@ -61,8 +61,10 @@ LANE_INLINE I iand(I a, I b) { return _mm512_and_si512(a, b); }
 LANE_INLINE I ior(I a, I b) { return _mm512_or_si512(a, b); }
 // The zero-masked forms: GCC 12 warns about the undefined source operand
 // of the plain ones (and of the plain gather) under -Wall.
-LANE_INLINE I shr(I a, int n) { return _mm512_maskz_srli_epi64(0xff, a, static_cast<unsigned>(n)); }
-LANE_INLINE I shl(I a, int n) { return _mm512_maskz_slli_epi64(0xff, a, static_cast<unsigned>(n)); }
+template <int N>
+LANE_INLINE I shr(I a) { return _mm512_maskz_srli_epi64(0xff, a, N); }
+template <int N>
+LANE_INLINE I shl(I a) { return _mm512_maskz_slli_epi64(0xff, a, N); }
 LANE_INLINE M ieq(I a, I b) { return _mm512_cmpeq_epi64_mask(a, b); }
 LANE_INLINE V gather(const double* table, I i) {
     return _mm512_mask_i64gather_pd(_mm512_setzero_pd(), 0xff, i, table, 8);

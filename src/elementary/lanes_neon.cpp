@@ -57,9 +57,10 @@ LANE_INLINE I iadd(I a, I b) { return vaddq_u64(a, b); }
 LANE_INLINE I isub(I a, I b) { return vsubq_u64(a, b); }
 LANE_INLINE I iand(I a, I b) { return vandq_u64(a, b); }
 LANE_INLINE I ior(I a, I b) { return vorrq_u64(a, b); }
-// a negative count shifts right (logically, for unsigned lanes)
-LANE_INLINE I shr(I a, int n) { return vshlq_u64(a, vdupq_n_s64(-n)); }
-LANE_INLINE I shl(I a, int n) { return vshlq_u64(a, vdupq_n_s64(n)); }
+template <int N>
+LANE_INLINE I shr(I a) { return vshrq_n_u64(a, N); }
+template <int N>
+LANE_INLINE I shl(I a) { return vshlq_n_u64(a, N); }
 LANE_INLINE M ieq(I a, I b) { return vceqq_u64(a, b); }
 LANE_INLINE V gather(const double* table, I i) {
     V r = vdupq_n_f64(table[vgetq_lane_u64(i, 0)]);

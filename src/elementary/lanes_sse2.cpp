@@ -70,8 +70,10 @@ LANE_INLINE I iadd(I a, I b) { return _mm_add_epi64(a, b); }
 LANE_INLINE I isub(I a, I b) { return _mm_sub_epi64(a, b); }
 LANE_INLINE I iand(I a, I b) { return _mm_and_si128(a, b); }
 LANE_INLINE I ior(I a, I b) { return _mm_or_si128(a, b); }
-LANE_INLINE I shr(I a, int n) { return _mm_srli_epi64(a, n); }
-LANE_INLINE I shl(I a, int n) { return _mm_slli_epi64(a, n); }
+template <int N>
+LANE_INLINE I shr(I a) { return _mm_srli_epi64(a, N); }
+template <int N>
+LANE_INLINE I shl(I a) { return _mm_slli_epi64(a, N); }
 // 64-bit equality from the 32-bit one: both halves equal
 LANE_INLINE M ieq(I a, I b) {
     I e = _mm_cmpeq_epi32(a, b);

@@ -314,6 +314,7 @@ int long_run(long count, long threads, long seed) {
     long total_mismatches = 0;
     for (function f : FUNCTIONS) {
         std::atomic<long> next{0}, mismatches{0}, accurate{0};
+        std::atomic<long> accurate_by_kind[6] = {}, count_by_kind[6] = {};
         constexpr long BLOCK = 4096;
         auto start = std::chrono::steady_clock::now();
         auto work = [&](long id) {
@@ -329,13 +330,16 @@ int long_run(long count, long threads, long seed) {
                     y[static_cast<std::size_t>(i)] = a.y;
                 }
                 array_form(f, x.data(), y.data(), out.data(), static_cast<std::size_t>(n));
-                long slow = 0;
+                long slow = 0, slow_kind[6] = {}, count_kind[6] = {};
                 for (long i = 0; i < n; ++i) {
                     std::size_t k = static_cast<std::size_t>(i);
                     double want = reference(f, x[k], y[k]);
                     cr::evaluation how;
                     double got = evaluate_traced(f, x[k], y[k], false, &how);
                     slow += how.accurate_path;
+                    int kind = static_cast<int>((begin + i) % argument_source::kinds(f));
+                    slow_kind[kind] += how.accurate_path;
+                    ++count_kind[kind];
                     if (!same(out[k], want)) {
                         report("array", f, x[k], y[k], out[k], want);
                         ++mismatches;
@@ -346,6 +350,10 @@ int long_run(long count, long threads, long seed) {
                     }
                 }
                 accurate += slow;
+                for (int kind = 0; kind < 6; ++kind) {
+                    accurate_by_kind[kind] += slow_kind[kind];
+                    count_by_kind[kind] += count_kind[kind];
+                }
             }
         };
         std::vector<std::thread> pool;
@@ -360,6 +368,12 @@ int long_run(long count, long threads, long seed) {
                     "arguments/s\n",
             name_of(f), count, mismatches.load(), static_cast<double>(accurate.load()) / static_cast<double>(count),
             accurate.load(), seconds, static_cast<double>(count) / seconds);
+        for (int kind = 0; kind < argument_source::kinds(f); ++kind) {
+            std::printf("    accurate path %.3g (%ld of %ld): %s\n",
+                static_cast<double>(accurate_by_kind[kind].load()) /
+                    static_cast<double>(std::max(1L, count_by_kind[kind].load())),
+                accurate_by_kind[kind].load(), count_by_kind[kind].load(), argument_source::kind_name(f, kind));
+        }
         std::fflush(stdout);
         total_mismatches += mismatches.load();
     }
