@@ -126,7 +126,8 @@ reduced_argument reduce_half_pi(double ax) {
 
     // P = m times the window, least significant limb first.
     std::uint32_t p[WINDOW + 2] = {};
-    const std::uint32_t m_limbs[2] = {static_cast<std::uint32_t>(m), static_cast<std::uint32_t>(m >> 32)};
+    const std::uint32_t m_limbs[2] = {static_cast<std::uint32_t>(m),
+                                      static_cast<std::uint32_t>(m >> 32)};
     for (int j = 0; j < WINDOW; ++j) {
         std::uint64_t word = tables::TWO_OVER_PI_WORDS[i0 + WINDOW - 1 - j];
         std::uint64_t carry = 0;
@@ -275,7 +276,8 @@ signed_fixed log_fixed(double ax) {
     // log ax = e ln2 + log m; e LN2 errs by |e| units.
     std::uint32_t ae = static_cast<std::uint32_t>(e < 0 ? -e : e);
     signed_fixed result;
-    result.magnitude = signed_add(mul_small(LN2, ae), e < 0, log_m, log_m_negative, &result.negative);
+    result.magnitude =
+        signed_add(mul_small(LN2, ae), e < 0, log_m, log_m_negative, &result.negative);
     result.error_units = static_cast<double>(ae) + 40.0;
     return result;
 }

@@ -55,7 +55,8 @@ void scalar_log(const double* in, double* out, std::size_t n) {
     }
 }
 
-const lane_functions SCALAR_LANES = {scalar_sin, scalar_cos, scalar_sin_cos, scalar_exp, scalar_log};
+const lane_functions SCALAR_LANES = {scalar_sin, scalar_cos, scalar_sin_cos, scalar_exp,
+                                     scalar_log};
 
 #if SLANTFAC_X86_64 || SLANTFAC_X86_32
 
@@ -69,7 +70,7 @@ cpuid_registers cpuid(unsigned leaf, unsigned subleaf) {
     int v[4];
     __cpuidex(v, static_cast<int>(leaf), static_cast<int>(subleaf));
     r = {static_cast<unsigned>(v[0]), static_cast<unsigned>(v[1]), static_cast<unsigned>(v[2]),
-        static_cast<unsigned>(v[3])};
+         static_cast<unsigned>(v[3])};
 #else
     if (!__get_cpuid_count(leaf, subleaf, &r.a, &r.b, &r.c, &r.d)) {
         r = {0, 0, 0, 0};
@@ -108,7 +109,7 @@ x86_features detect() {
     }
     unsigned long long xcr0 = saved_state();
     cpuid_registers l7 = cpuid(7, 0);
-    bool ymm_saved = (xcr0 & 0x6) == 0x6;              // SSE and AVX state
+    bool ymm_saved = (xcr0 & 0x6) == 0x6;                 // SSE and AVX state
     bool zmm_saved = ymm_saved && (xcr0 & 0xe0) == 0xe0;  // opmask, upper ZMM, ZMM16-31
     f.avx2 = ymm_saved && fma && ((l7.b >> 5) & 1);
     bool avx512f = (l7.b >> 16) & 1, avx512dq = (l7.b >> 17) & 1, avx512vl = (l7.b >> 31) & 1;
@@ -126,23 +127,23 @@ const x86_features& features() {
 const lane_functions* functions_of(simd_path p) {
     switch (p) {
 #if SLANTFAC_SIMD_SSE2
-    case simd_path::sse2:
-        return &SSE2_LANES;
+        case simd_path::sse2:
+            return &SSE2_LANES;
 #endif
 #if SLANTFAC_SIMD_AVX2
-    case simd_path::avx2:
-        return &AVX2_LANES;
+        case simd_path::avx2:
+            return &AVX2_LANES;
 #endif
 #if SLANTFAC_SIMD_AVX512
-    case simd_path::avx512:
-        return &AVX512_LANES;
+        case simd_path::avx512:
+            return &AVX512_LANES;
 #endif
 #if SLANTFAC_SIMD_NEON
-    case simd_path::neon:
-        return &NEON_LANES;
+        case simd_path::neon:
+            return &NEON_LANES;
 #endif
-    default:
-        return &SCALAR_LANES;
+        default:
+            return &SCALAR_LANES;
     }
 }
 
@@ -153,12 +154,12 @@ simd_path fallback(simd_path wanted) {
         return wanted;
     }
     switch (wanted) {
-    case simd_path::avx512:
-        return fallback(simd_path::avx2);
-    case simd_path::avx2:
-        return fallback(simd_path::sse2);
-    default:
-        return simd_path::scalar;
+        case simd_path::avx512:
+            return fallback(simd_path::avx2);
+        case simd_path::avx2:
+            return fallback(simd_path::sse2);
+        default:
+            return simd_path::scalar;
     }
 }
 
@@ -175,7 +176,7 @@ simd_path initial_path() {
     const char* name = std::getenv("SLANTFAC_SIMD");
     if (name != nullptr) {
         for (simd_path p : {simd_path::scalar, simd_path::sse2, simd_path::avx2, simd_path::avx512,
-                 simd_path::neon}) {
+                            simd_path::neon}) {
             if (std::strcmp(name, simd_path_name(p)) == 0) {
                 return fallback(p);
             }
@@ -200,41 +201,41 @@ const lane_functions& lanes() {
 
 const char* simd_path_name(simd_path path) {
     switch (path) {
-    case simd_path::sse2:
-        return "sse2";
-    case simd_path::avx2:
-        return "avx2";
-    case simd_path::avx512:
-        return "avx512";
-    case simd_path::neon:
-        return "neon";
-    default:
-        return "scalar";
+        case simd_path::sse2:
+            return "sse2";
+        case simd_path::avx2:
+            return "avx2";
+        case simd_path::avx512:
+            return "avx512";
+        case simd_path::neon:
+            return "neon";
+        default:
+            return "scalar";
     }
 }
 
 bool simd_path_available(simd_path path) {
     switch (path) {
-    case simd_path::scalar:
-        return true;
+        case simd_path::scalar:
+            return true;
 #if SLANTFAC_SIMD_SSE2
-    case simd_path::sse2:
-        return features().sse2;
+        case simd_path::sse2:
+            return features().sse2;
 #endif
 #if SLANTFAC_SIMD_AVX2
-    case simd_path::avx2:
-        return features().avx2;
+        case simd_path::avx2:
+            return features().avx2;
 #endif
 #if SLANTFAC_SIMD_AVX512
-    case simd_path::avx512:
-        return features().avx512;
+        case simd_path::avx512:
+            return features().avx512;
 #endif
 #if SLANTFAC_SIMD_NEON
-    case simd_path::neon:
-        return true;
+        case simd_path::neon:
+            return true;
 #endif
-    default:
-        return false;
+        default:
+            return false;
     }
 }
 

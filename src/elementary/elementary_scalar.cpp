@@ -40,7 +40,7 @@ double sin_or_cos(double x, int offset, evaluation* how) {
                 return out;
             }
         }
-    how->accurate_path = true;
+        how->accurate_path = true;
         how->decided = offset == 0 ? sin_accurate(x, &out) : cos_accurate(x, &out);
         return out;
     }
@@ -54,8 +54,8 @@ double sin_or_cos(double x, int offset, evaluation* how) {
             rh = -rh;
             rl = -rl;
         }
-        lanes::sin_quadrant(rh, rl, static_cast<std::uint64_t>(red.quadrant + offset), PAYNE_HANEK_ERROR, h,
-            l, err);
+        lanes::sin_quadrant(rh, rl, static_cast<std::uint64_t>(red.quadrant + offset),
+                            PAYNE_HANEK_ERROR, h, l, err);
         if (lanes::rounding_test(h, l, err, out)) {
             return negate ? -out : out;
         }
@@ -67,7 +67,7 @@ double sin_or_cos(double x, int offset, evaluation* how) {
 
 template <bool ACCURATE_ONLY>
 double sine(double x, evaluation* how) {
-        double ax = lanes::abs_value(x);
+    double ax = lanes::abs_value(x);
     if (ax < 0x1p-26) {
         // |sin x - x| < |x|^3/6 is below half an ulp of x (for x a power of
         // two, half the smaller ulp below it): x itself, signed zeros and
@@ -82,7 +82,7 @@ double sine(double x, evaluation* how) {
 
 template <bool ACCURATE_ONLY>
 double cosine(double x, evaluation* how) {
-        double ax = lanes::abs_value(x);
+    double ax = lanes::abs_value(x);
     if (ax < 0x1p-27) {
         // 1 - x^2/2 lies above 1 - 2^-55, nearer 1 than the next double below.
         return 1.0;
@@ -95,7 +95,7 @@ double cosine(double x, evaluation* how) {
 
 template <bool ACCURATE_ONLY>
 double exponential(double x, evaluation* how) {
-        if (!(x > -746.0)) {
+    if (!(x > -746.0)) {
         // e^-746 < 2^-1076: +0 (NaN stays NaN)
         return x != x ? x + x : 0.0;
     }
@@ -120,7 +120,7 @@ double exponential(double x, evaluation* how) {
 
 template <bool ACCURATE_ONLY>
 double logarithm(double x, evaluation* how) {
-        if (!(x > 0.0)) {
+    if (!(x > 0.0)) {
         if (x == 0.0) {
             return -std::numeric_limits<double>::infinity();
         }

@@ -52,7 +52,9 @@ LANE_INLINE M mask_or(M a, M b) { return _mm256_or_pd(a, b); }
 LANE_INLINE M mask_xor(M a, M b) { return _mm256_xor_pd(a, b); }
 LANE_INLINE M mask_andnot(M a, M b) { return _mm256_andnot_pd(b, a); }
 LANE_INLINE V select(M m, V a, V b) { return _mm256_blendv_pd(b, a, m); }
-LANE_INLINE V flip_sign(V v, M m) { return _mm256_xor_pd(v, _mm256_and_pd(m, _mm256_set1_pd(-0.0))); }
+LANE_INLINE V flip_sign(V v, M m) {
+    return _mm256_xor_pd(v, _mm256_and_pd(m, _mm256_set1_pd(-0.0)));
+}
 LANE_INLINE I bits(V v) { return _mm256_castpd_si256(v); }
 LANE_INLINE V from_bits(I i) { return _mm256_castsi256_pd(i); }
 LANE_INLINE I iset(std::uint64_t v) { return _mm256_set1_epi64x(static_cast<long long>(v)); }
@@ -61,9 +63,13 @@ LANE_INLINE I isub(I a, I b) { return _mm256_sub_epi64(a, b); }
 LANE_INLINE I iand(I a, I b) { return _mm256_and_si256(a, b); }
 LANE_INLINE I ior(I a, I b) { return _mm256_or_si256(a, b); }
 template <int N>
-LANE_INLINE I shr(I a) { return _mm256_srli_epi64(a, N); }
+LANE_INLINE I shr(I a) {
+    return _mm256_srli_epi64(a, N);
+}
 template <int N>
-LANE_INLINE I shl(I a) { return _mm256_slli_epi64(a, N); }
+LANE_INLINE I shl(I a) {
+    return _mm256_slli_epi64(a, N);
+}
 LANE_INLINE M ieq(I a, I b) { return _mm256_castsi256_pd(_mm256_cmpeq_epi64(a, b)); }
 LANE_INLINE V gather(const double* table, I i) { return _mm256_i64gather_pd(table, i, 8); }
 LANE_INLINE void table_rows(const double* table, I row, V& a, V& b, V& c, V& d) {
@@ -85,8 +91,9 @@ LANE_INLINE unsigned mask_bits(M m) { return static_cast<unsigned>(_mm256_movema
 
 }  // namespace lanes_avx2
 
-const lane_functions AVX2_LANES = {lanes_avx2::sin_lanes, lanes_avx2::cos_lanes, lanes_avx2::sin_cos_lanes,
-    lanes_avx2::exp_lanes, lanes_avx2::log_lanes};
+const lane_functions AVX2_LANES = {lanes_avx2::sin_lanes, lanes_avx2::cos_lanes,
+                                   lanes_avx2::sin_cos_lanes, lanes_avx2::exp_lanes,
+                                   lanes_avx2::log_lanes};
 
 namespace scalar_fused {
 
@@ -97,7 +104,9 @@ using I = std::uint64_t;
 #define LANE_INLINE SLANTFAC_TARGET_AVX2 SLANTFAC_FORCE_INLINE
 
 // a b + c with one rounding (VFMADD on the low lane)
-LANE_INLINE V mul_add(V a, V b, V c) { return _mm_cvtsd_f64(_mm_fmadd_sd(_mm_set_sd(a), _mm_set_sd(b), _mm_set_sd(c))); }
+LANE_INLINE V mul_add(V a, V b, V c) {
+    return _mm_cvtsd_f64(_mm_fmadd_sd(_mm_set_sd(a), _mm_set_sd(b), _mm_set_sd(c)));
+}
 LANE_INLINE void two_prod(V a, V b, V& hi, V& lo) {
     hi = a * b;
     lo = mul_add(a, b, -hi);
@@ -110,15 +119,19 @@ LANE_INLINE V exact_fma(V a, V b, V c) { return mul_add(a, b, c); }
 
 #undef LANE_INLINE
 
-SLANTFAC_TARGET_AVX2 bool sin_cos(double x, int offset, double* out) { return sin_cos_fast(x, offset, out); }
-SLANTFAC_TARGET_AVX2 bool exp(double xh, double xl, double extra, double* out) { return exp_fast(xh, xl, extra, out); }
+SLANTFAC_TARGET_AVX2 bool sin_cos(double x, int offset, double* out) {
+    return sin_cos_fast(x, offset, out);
+}
+SLANTFAC_TARGET_AVX2 bool exp(double xh, double xl, double extra, double* out) {
+    return exp_fast(xh, xl, extra, out);
+}
 SLANTFAC_TARGET_AVX2 bool log(double x, double* out) { return log_fast(x, out); }
 SLANTFAC_TARGET_AVX2 int pow(double ax, double y, double* out) { return pow_fast(ax, y, out); }
 
 }  // namespace scalar_fused
 
-const scalar_fast_functions FUSED_SCALAR = {scalar_fused::sin_cos, scalar_fused::exp, scalar_fused::log,
-    scalar_fused::pow};
+const scalar_fast_functions FUSED_SCALAR = {scalar_fused::sin_cos, scalar_fused::exp,
+                                            scalar_fused::log, scalar_fused::pow};
 
 }  // namespace slantfac::detail::cr
 

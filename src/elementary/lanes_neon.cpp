@@ -48,7 +48,8 @@ LANE_INLINE M mask_xor(M a, M b) { return veorq_u64(a, b); }
 LANE_INLINE M mask_andnot(M a, M b) { return vbicq_u64(a, b); }
 LANE_INLINE V select(M m, V a, V b) { return vbslq_f64(m, a, b); }
 LANE_INLINE V flip_sign(V v, M m) {
-    return vreinterpretq_f64_u64(veorq_u64(vreinterpretq_u64_f64(v), vandq_u64(m, vdupq_n_u64(0x8000000000000000ULL))));
+    return vreinterpretq_f64_u64(
+        veorq_u64(vreinterpretq_u64_f64(v), vandq_u64(m, vdupq_n_u64(0x8000000000000000ULL))));
 }
 LANE_INLINE I bits(V v) { return vreinterpretq_u64_f64(v); }
 LANE_INLINE V from_bits(I i) { return vreinterpretq_f64_u64(i); }
@@ -58,9 +59,13 @@ LANE_INLINE I isub(I a, I b) { return vsubq_u64(a, b); }
 LANE_INLINE I iand(I a, I b) { return vandq_u64(a, b); }
 LANE_INLINE I ior(I a, I b) { return vorrq_u64(a, b); }
 template <int N>
-LANE_INLINE I shr(I a) { return vshrq_n_u64(a, N); }
+LANE_INLINE I shr(I a) {
+    return vshrq_n_u64(a, N);
+}
 template <int N>
-LANE_INLINE I shl(I a) { return vshlq_n_u64(a, N); }
+LANE_INLINE I shl(I a) {
+    return vshlq_n_u64(a, N);
+}
 LANE_INLINE M ieq(I a, I b) { return vceqq_u64(a, b); }
 LANE_INLINE V gather(const double* table, I i) {
     V r = vdupq_n_f64(table[vgetq_lane_u64(i, 0)]);
@@ -89,8 +94,9 @@ LANE_INLINE unsigned mask_bits(M m) {
 
 }  // namespace lanes_neon
 
-const lane_functions NEON_LANES = {lanes_neon::sin_lanes, lanes_neon::cos_lanes, lanes_neon::sin_cos_lanes,
-    lanes_neon::exp_lanes, lanes_neon::log_lanes};
+const lane_functions NEON_LANES = {lanes_neon::sin_lanes, lanes_neon::cos_lanes,
+                                   lanes_neon::sin_cos_lanes, lanes_neon::exp_lanes,
+                                   lanes_neon::log_lanes};
 
 }  // namespace slantfac::detail::cr
 

@@ -45,8 +45,8 @@ LANE_INLINE void two_prod(V a, V b, V& hi, V& lo) {
     V bh = _mm_sub_pd(cb, _mm_sub_pd(cb, b));
     V bl = _mm_sub_pd(b, bh);
     lo = _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_sub_pd(_mm_mul_pd(ah, bh), hi), _mm_mul_pd(ah, bl)),
-                              _mm_mul_pd(al, bh)),
-        _mm_mul_pd(al, bl));
+                               _mm_mul_pd(al, bh)),
+                    _mm_mul_pd(al, bl));
 }
 // a b + c where that is a double and RN(a b) + c is exact
 LANE_INLINE V exact_fma(V a, V b, V c) {
@@ -71,9 +71,13 @@ LANE_INLINE I isub(I a, I b) { return _mm_sub_epi64(a, b); }
 LANE_INLINE I iand(I a, I b) { return _mm_and_si128(a, b); }
 LANE_INLINE I ior(I a, I b) { return _mm_or_si128(a, b); }
 template <int N>
-LANE_INLINE I shr(I a) { return _mm_srli_epi64(a, N); }
+LANE_INLINE I shr(I a) {
+    return _mm_srli_epi64(a, N);
+}
 template <int N>
-LANE_INLINE I shl(I a) { return _mm_slli_epi64(a, N); }
+LANE_INLINE I shl(I a) {
+    return _mm_slli_epi64(a, N);
+}
 // 64-bit equality from the 32-bit one: both halves equal
 LANE_INLINE M ieq(I a, I b) {
     I e = _mm_cmpeq_epi32(a, b);
@@ -89,7 +93,8 @@ LANE_INLINE void table_rows(const double* table, I row, V& sh, V& sl, V& ch, V& 
     _mm_store_si128(reinterpret_cast<I*>(r), row);
     const double* t0 = table + 4 * r[0];
     const double* t1 = table + 4 * r[1];
-    V s0 = _mm_loadu_pd(t0), s1 = _mm_loadu_pd(t1), c0 = _mm_loadu_pd(t0 + 2), c1 = _mm_loadu_pd(t1 + 2);
+    V s0 = _mm_loadu_pd(t0), s1 = _mm_loadu_pd(t1), c0 = _mm_loadu_pd(t0 + 2),
+      c1 = _mm_loadu_pd(t1 + 2);
     sh = _mm_unpacklo_pd(s0, s1);
     sl = _mm_unpackhi_pd(s0, s1);
     ch = _mm_unpacklo_pd(c0, c1);
@@ -107,8 +112,9 @@ LANE_INLINE unsigned mask_bits(M m) { return static_cast<unsigned>(_mm_movemask_
 
 }  // namespace lanes_sse2
 
-const lane_functions SSE2_LANES = {lanes_sse2::sin_lanes, lanes_sse2::cos_lanes, lanes_sse2::sin_cos_lanes,
-    lanes_sse2::exp_lanes, lanes_sse2::log_lanes};
+const lane_functions SSE2_LANES = {lanes_sse2::sin_lanes, lanes_sse2::cos_lanes,
+                                   lanes_sse2::sin_cos_lanes, lanes_sse2::exp_lanes,
+                                   lanes_sse2::log_lanes};
 
 }  // namespace slantfac::detail::cr
 

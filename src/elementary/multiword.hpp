@@ -178,9 +178,7 @@ inline int bit_length(const fixed& a) {
 }
 
 // Bit `bit` of a (0 = the unit).
-inline bool test_bit(const fixed& a, int bit) {
-    return (a.w[bit / 32] >> (bit % 32)) & 1u;
-}
+inline bool test_bit(const fixed& a, int bit) { return (a.w[bit / 32] >> (bit % 32)) & 1u; }
 
 // a with bits `bit` and above cleared: a mod 2^(bit - 256).
 inline fixed low_bits(const fixed& a, int bit) {

@@ -207,7 +207,8 @@ bool times_y(const signed_fixed& log_ax, double y, signed_fixed* product) {
     product->negative = log_ax.negative != (y < 0);
     constexpr int WORDS = fixed::WORDS + 2;
     std::uint32_t p[WORDS] = {};
-    const std::uint32_t n_words[2] = {static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(n >> 32)};
+    const std::uint32_t n_words[2] = {static_cast<std::uint32_t>(n),
+                                      static_cast<std::uint32_t>(n >> 32)};
     for (int i = 0; i < fixed::WORDS; ++i) {
         std::uint64_t carry = 0;
         for (int j = 0; j < 2; ++j) {
@@ -248,7 +249,8 @@ bool times_y(const signed_fixed& log_ax, double y, signed_fixed* product) {
 // |x|^y rounded by the accurate path.
 bool pow_accurate(double ax, double y, double* out) {
     signed_fixed product;
-    if (!times_y(log_fixed(ax), y, &product) || product.magnitude.w[fixed::FRACTION_WORDS] >= 1000) {
+    if (!times_y(log_fixed(ax), y, &product) ||
+        product.magnitude.w[fixed::FRACTION_WORDS] >= 1000) {
         *out = product.negative ? 0.0 : INF;
         return true;
     }

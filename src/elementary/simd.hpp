@@ -36,13 +36,15 @@
 #define SLANTFAC_AARCH64 0
 #endif
 
-#if SLANTFAC_X86_64 || (SLANTFAC_X86_32 && (defined(__SSE2__) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)))
+#if SLANTFAC_X86_64 || \
+    (SLANTFAC_X86_32 && (defined(__SSE2__) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)))
 #define SLANTFAC_SIMD_SSE2 1
 #else
 #define SLANTFAC_SIMD_SSE2 0
 #endif
 
-#if SLANTFAC_X86_64 && (defined(__clang__) || defined(_MSC_VER) || (defined(__GNUC__) && !defined(__MINGW32__)))
+#if SLANTFAC_X86_64 && \
+    (defined(__clang__) || defined(_MSC_VER) || (defined(__GNUC__) && !defined(__MINGW32__)))
 #define SLANTFAC_SIMD_AVX2 1
 #define SLANTFAC_SIMD_AVX512 1
 #else

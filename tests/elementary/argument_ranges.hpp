@@ -28,7 +28,9 @@ public:
     arguments next(function f, int kind);
 
 private:
-    double uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random_); }
+    double uniform(double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random_);
+    }
     // any double, every bit pattern equally likely
     double any_bits() { return from_bits(random_()); }
     // sign * 2^-e * [1, 2) with e uniform in [0, emax)

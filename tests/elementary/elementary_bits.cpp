@@ -30,21 +30,21 @@ double array_result(function f, double x, double y) {
         ys[i] = y;
     }
     switch (f) {
-    case function::sin:
-        cr::sin_array(xs, out, 17);
-        break;
-    case function::cos:
-        cr::cos_array(xs, out, 17);
-        break;
-    case function::exp:
-        cr::exp_array(xs, out, 17);
-        break;
-    case function::log:
-        cr::log_array(xs, out, 17);
-        break;
-    case function::pow:
-        cr::pow_array(xs, ys, out, 17);
-        break;
+        case function::sin:
+            cr::sin_array(xs, out, 17);
+            break;
+        case function::cos:
+            cr::cos_array(xs, out, 17);
+            break;
+        case function::exp:
+            cr::exp_array(xs, out, 17);
+            break;
+        case function::log:
+            cr::log_array(xs, out, 17);
+            break;
+        case function::pow:
+            cr::pow_array(xs, ys, out, 17);
+            break;
     }
     for (int i = 1; i < 17; ++i) {
         if (!same(out[i], out[0])) {
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::string(argv[1]) == "--path") {
         const char* wanted = std::getenv("SLANTFAC_SIMD");
         std::printf("path %s (SLANTFAC_SIMD %s)\n", cr::simd_path_name(cr::current_simd_path()),
-            wanted ? wanted : "not set");
+                    wanted ? wanted : "not set");
         return 0;
     }
     if (argc != 3) {
@@ -78,8 +78,9 @@ int main(int argc, char** argv) {
             double r = evaluate(c.f, c.x, c.y);
             double a = array_result(c.f, c.x, c.y);
             if (!same(a, r)) {
-                std::fprintf(stderr, "%s:%d: the %s array form gives %s, the scalar form %s\n", argv[1], c.line,
-                    cr::simd_path_name(cr::current_simd_path()), hex(a).c_str(), hex(r).c_str());
+                std::fprintf(stderr, "%s:%d: the %s array form gives %s, the scalar form %s\n",
+                             argv[1], c.line, cr::simd_path_name(cr::current_simd_path()),
+                             hex(a).c_str(), hex(r).c_str());
                 ++disagreements;
             }
             out << format_call(c.f, c.x, c.y, &r, "") << "\n";
@@ -89,7 +90,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         std::fprintf(stderr, "elementary_bits: vector path %s, %d disagreements\n",
-            cr::simd_path_name(cr::current_simd_path()), disagreements);
+                     cr::simd_path_name(cr::current_simd_path()), disagreements);
         return disagreements == 0 ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "elementary_bits: %s\n", e.what());

@@ -53,10 +53,17 @@ struct candidate {
 };
 
 // The structured sets' names, by -1 - kind.
-const char* const STRUCTURED[] = {"x^3/6 an odd number of half-ulps", "1 - cos x an odd number of half-ulps below 1",
-    "k 2^-53, k odd", "-k 2^-54, k odd", "x^2/2 an odd number of half-ulps of 1", "1 + k 2^-52", "1 - k 2^-53",
-    "(2^27 - k)^2, k odd: a midpoint", "((2^18 - k)^2)^1.5, k odd: a midpoint", "(2^18 - k)^3, k odd: a midpoint",
-    "(1 + k 2^-52)^n"};
+const char* const STRUCTURED[] = {"x^3/6 an odd number of half-ulps",
+                                  "1 - cos x an odd number of half-ulps below 1",
+                                  "k 2^-53, k odd",
+                                  "-k 2^-54, k odd",
+                                  "x^2/2 an odd number of half-ulps of 1",
+                                  "1 + k 2^-52",
+                                  "1 - k 2^-53",
+                                  "(2^27 - k)^2, k odd: a midpoint",
+                                  "((2^18 - k)^2)^1.5, k odd: a midpoint",
+                                  "(2^18 - k)^3, k odd: a midpoint",
+                                  "(1 + k 2^-52)^n"};
 
 std::string source_of(const candidate& c) {
     if (c.kind < 0) {
@@ -65,7 +72,9 @@ std::string source_of(const candidate& c) {
     return std::string("random (sieved): ") + argument_source::kind_name(c.f, c.kind);
 }
 
-double next_up(double x, long long steps) { return from_bits(bits(x) + static_cast<std::uint64_t>(steps)); }
+double next_up(double x, long long steps) {
+    return from_bits(bits(x) + static_cast<std::uint64_t>(steps));
+}
 
 double scaled(double v, int e) { return slantfac::detail::cr::scale_by_power_of_two(v, e); }
 
@@ -78,53 +87,53 @@ std::vector<candidate> structured(function f, int scan) {
         }
     };
     switch (f) {
-    case function::sin:
-        // binade [2^e, 2^(e+1)): x^3/6 = (j + 1/2) 2^(e-52)
-        for (int e = -26; e < -16; ++e) {
-            for (int j = 0; j < 40; ++j) {
-                double x = std::cbrt(6.0 * (j + 0.5) * scaled(1.0, e - 52));
-                if (x >= scaled(1.0, e) && x < scaled(1.0, e + 1)) {
-                    add_scan(x, 0.0, -1);
+        case function::sin:
+            // binade [2^e, 2^(e+1)): x^3/6 = (j + 1/2) 2^(e-52)
+            for (int e = -26; e < -16; ++e) {
+                for (int j = 0; j < 40; ++j) {
+                    double x = std::cbrt(6.0 * (j + 0.5) * scaled(1.0, e - 52));
+                    if (x >= scaled(1.0, e) && x < scaled(1.0, e + 1)) {
+                        add_scan(x, 0.0, -1);
+                    }
                 }
             }
-        }
-        break;
-    case function::cos:
-        // 1 - cos x ~ x^2/2 = (j + 1/2) 2^-53
-        for (int j = 0; j < 400; ++j) {
-            add_scan(std::sqrt((j + 0.5) * 0x1p-52), 0.0, -2);
-        }
-        break;
-    case function::exp:
-        for (long long k = 1; k < 4000; k += 2) {
-            c.push_back({f, static_cast<double>(k) * 0x1p-53, 0.0, 0.0, -3});
-            c.push_back({f, -static_cast<double>(k) * 0x1p-54, 0.0, 0.0, -4});
-        }
-        for (int j = 0; j < 200; ++j) {
-            add_scan(std::sqrt((2 * j + 1) * 0x1p-52), 0.0, -5);
-        }
-        break;
-    case function::log:
-        for (long long k = 1; k < 20000; ++k) {
-            c.push_back({f, 1.0 + static_cast<double>(k) * 0x1p-52, 0.0, 0.0, -6});
-            c.push_back({f, 1.0 - static_cast<double>(k) * 0x1p-53, 0.0, 0.0, -7});
-        }
-        break;
-    case function::pow:
-        for (long long k = 1; k < 4000; k += 2) {
-            double a = static_cast<double>((1LL << 27) - k);
-            c.push_back({f, a, 2.0, 0.0, -8});
-            double b = static_cast<double>((1LL << 18) - k);
-            c.push_back({f, b * b, 1.5, 0.0, -9});
-            c.push_back({f, b, 3.0, 0.0, -10});
-        }
-        for (long long k = 1; k < 200; ++k) {
-            for (int n = 2; n < 60; ++n) {
-                c.push_back({f, 1.0 + static_cast<double>(k) * 0x1p-52, static_cast<double>(n), 0.0,
-                    -11});
+            break;
+        case function::cos:
+            // 1 - cos x ~ x^2/2 = (j + 1/2) 2^-53
+            for (int j = 0; j < 400; ++j) {
+                add_scan(std::sqrt((j + 0.5) * 0x1p-52), 0.0, -2);
             }
-        }
-        break;
+            break;
+        case function::exp:
+            for (long long k = 1; k < 4000; k += 2) {
+                c.push_back({f, static_cast<double>(k) * 0x1p-53, 0.0, 0.0, -3});
+                c.push_back({f, -static_cast<double>(k) * 0x1p-54, 0.0, 0.0, -4});
+            }
+            for (int j = 0; j < 200; ++j) {
+                add_scan(std::sqrt((2 * j + 1) * 0x1p-52), 0.0, -5);
+            }
+            break;
+        case function::log:
+            for (long long k = 1; k < 20000; ++k) {
+                c.push_back({f, 1.0 + static_cast<double>(k) * 0x1p-52, 0.0, 0.0, -6});
+                c.push_back({f, 1.0 - static_cast<double>(k) * 0x1p-53, 0.0, 0.0, -7});
+            }
+            break;
+        case function::pow:
+            for (long long k = 1; k < 4000; k += 2) {
+                double a = static_cast<double>((1LL << 27) - k);
+                c.push_back({f, a, 2.0, 0.0, -8});
+                double b = static_cast<double>((1LL << 18) - k);
+                c.push_back({f, b * b, 1.5, 0.0, -9});
+                c.push_back({f, b, 3.0, 0.0, -10});
+            }
+            for (long long k = 1; k < 200; ++k) {
+                for (int n = 2; n < 60; ++n) {
+                    c.push_back({f, 1.0 + static_cast<double>(k) * 0x1p-52, static_cast<double>(n),
+                                 0.0, -11});
+                }
+            }
+            break;
     }
     return c;
 }
@@ -142,7 +151,8 @@ long option(int argc, char** argv, const char* name, long fallback) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: elementary_hard_cases [--random N] [--keep K] [--threads T] OUTPUT\n");
+        std::fprintf(stderr,
+                     "usage: elementary_hard_cases [--random N] [--keep K] [--threads T] OUTPUT\n");
         return 2;
     }
     long random_count = option(argc, argv, "--random", 1000000000);
@@ -159,7 +169,9 @@ int main(int argc, char** argv) {
     }
     out << "# Arguments whose correctly rounded results lie nearest a rounding boundary\n"
            "# among the candidates of elementary_hard_cases (see its source for the sets):\n"
-           "# " << keep << " per function; the sieve saw " << random_count << " random arguments per function.\n"
+           "# "
+        << keep << " per function; the sieve saw " << random_count
+        << " random arguments per function.\n"
            "# function argument(s) result  # distance from the nearest midpoint; set\n";
     for (function f : {function::sin, function::cos, function::exp, function::log, function::pow}) {
         std::vector<candidate> all = structured(f, 2000);
@@ -168,7 +180,9 @@ int main(int argc, char** argv) {
         std::atomic<long> next_block{0}, sieved{0};
         std::mutex lock;
         constexpr long BLOCK = 1 << 16;
-        auto by_hardness = [](const candidate& a, const candidate& b) { return a.hardness > b.hardness; };
+        auto by_hardness = [](const candidate& a, const candidate& b) {
+            return a.hardness > b.hardness;
+        };
         auto work = [&](long id) {
             use_binary64_range();
             // the structured sets
@@ -176,7 +190,8 @@ int main(int argc, char** argv) {
                 all[i].hardness = hardness(f, all[i].x, all[i].y);
             }
             // the sieve, keeping the hardest 2 * keep of this thread
-            argument_source source(12345u + 1000u * static_cast<std::uint64_t>(f) + static_cast<std::uint64_t>(id));
+            argument_source source(12345u + 1000u * static_cast<std::uint64_t>(f) +
+                                   static_cast<std::uint64_t>(id));
             std::vector<candidate> best;
             long passed = 0;
             for (long begin; (begin = next_block.fetch_add(BLOCK)) < random_count;) {
@@ -191,7 +206,8 @@ int main(int argc, char** argv) {
                     ++passed;
                     best.push_back({f, a.x, a.y, hardness(f, a.x, a.y), kind});
                     if (best.size() >= 4 * keep) {
-                        std::partial_sort(best.begin(), best.begin() + static_cast<long>(2 * keep), best.end(), by_hardness);
+                        std::partial_sort(best.begin(), best.begin() + static_cast<long>(2 * keep),
+                                          best.end(), by_hardness);
                         best.resize(2 * keep);
                     }
                 }
@@ -216,8 +232,9 @@ int main(int argc, char** argv) {
             if (kept.size() == keep) {
                 break;
             }
-            bool seen = std::any_of(kept.begin(), kept.end(),
-                [&](const candidate& k) { return same(k.x, c.x) && same(k.y, c.y); });
+            bool seen = std::any_of(kept.begin(), kept.end(), [&](const candidate& k) {
+                return same(k.x, c.x) && same(k.y, c.y);
+            });
             bool midpoint = c.hardness >= 250;
             if (!seen && c.hardness > 0 && (!midpoint || midpoints < keep / 2)) {
                 kept.push_back(c);
@@ -231,14 +248,17 @@ int main(int argc, char** argv) {
             if (c.hardness >= 250) {
                 std::snprintf(note, sizeof note, "on a midpoint; %s", source_of(c).c_str());
             } else {
-                std::snprintf(note, sizeof note, "2^-%.1f ulp; %s", c.hardness, source_of(c).c_str());
+                std::snprintf(note, sizeof note, "2^-%.1f ulp; %s", c.hardness,
+                              source_of(c).c_str());
             }
             out << format_call(f, c.x, c.y, &r, note) << "\n";
         }
-        std::printf("%s: %zu structured candidates, %ld of %ld random ones through the sieve, kept %zu, hardest "
-                    "2^-%.1f ulp, last kept 2^-%.1f ulp\n",
-            name_of(f), structured_count, sieved.load(), random_count, kept.size(), kept.empty() ? 0.0 : kept.front().hardness,
-            kept.empty() ? 0.0 : kept.back().hardness);
+        std::printf(
+            "%s: %zu structured candidates, %ld of %ld random ones through the sieve, kept %zu, "
+            "hardest "
+            "2^-%.1f ulp, last kept 2^-%.1f ulp\n",
+            name_of(f), structured_count, sieved.load(), random_count, kept.size(),
+            kept.empty() ? 0.0 : kept.front().hardness, kept.empty() ? 0.0 : kept.back().hardness);
         std::fflush(stdout);
     }
     return out ? 0 : 1;

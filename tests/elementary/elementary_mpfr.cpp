@@ -48,27 +48,27 @@ using namespace elementary_tests;
 
 namespace {
 
-const function FUNCTIONS[] = {function::sin, function::cos, function::exp, function::log, function::pow};
-
+const function FUNCTIONS[] = {function::sin, function::cos, function::exp, function::log,
+                              function::pow};
 
 // The array form of the current vector path on n arguments.
 void array_form(function f, const double* x, const double* y, double* out, std::size_t n) {
     switch (f) {
-    case function::sin:
-        cr::sin_array(x, out, n);
-        break;
-    case function::cos:
-        cr::cos_array(x, out, n);
-        break;
-    case function::exp:
-        cr::exp_array(x, out, n);
-        break;
-    case function::log:
-        cr::log_array(x, out, n);
-        break;
-    case function::pow:
-        cr::pow_array(x, y, out, n);
-        break;
+        case function::sin:
+            cr::sin_array(x, out, n);
+            break;
+        case function::cos:
+            cr::cos_array(x, out, n);
+            break;
+        case function::exp:
+            cr::exp_array(x, out, n);
+            break;
+        case function::log:
+            cr::log_array(x, out, n);
+            break;
+        case function::pow:
+            cr::pow_array(x, y, out, n);
+            break;
     }
 }
 
@@ -76,8 +76,8 @@ std::mutex print_lock;
 
 void report(const char* what, function f, double x, double y, double got, double want) {
     std::lock_guard<std::mutex> lock(print_lock);
-    std::printf("MISMATCH %s %s -> %s, MPFR %s\n", what, format_call(f, x, y, nullptr, "").c_str(), hex(got).c_str(),
-        hex(want).c_str());
+    std::printf("MISMATCH %s %s -> %s, MPFR %s\n", what, format_call(f, x, y, nullptr, "").c_str(),
+                hex(got).c_str(), hex(want).c_str());
 }
 
 // |h + l - exact| / err for a fast-path evaluation (exact to 300 bits).
@@ -111,7 +111,8 @@ bool fast_path_ratio(function f, double x, double* ratio) {
         double rh, rl;
         std::uint64_t q;
         lanes::reduce_cody_waite(x, rh, rl, q);
-        lanes::sin_quadrant(rh, rl, q + (f == function::cos ? 1 : 0), lanes::CODY_WAITE_ERROR, h, l, err);
+        lanes::sin_quadrant(rh, rl, q + (f == function::cos ? 1 : 0), lanes::CODY_WAITE_ERROR, h, l,
+                            err);
         if (f == function::sin) {
             mpfr_sin(e, a, MPFR_RNDN);
         } else {
@@ -141,8 +142,8 @@ bool fast_path_ratio(function f, double x, double* ratio) {
 
 std::vector<cr::simd_path> available_paths() {
     std::vector<cr::simd_path> paths;
-    for (cr::simd_path p : {cr::simd_path::scalar, cr::simd_path::sse2, cr::simd_path::avx2, cr::simd_path::avx512,
-             cr::simd_path::neon}) {
+    for (cr::simd_path p : {cr::simd_path::scalar, cr::simd_path::sse2, cr::simd_path::avx2,
+                            cr::simd_path::avx512, cr::simd_path::neon}) {
         if (cr::simd_path_available(p)) {
             paths.push_back(p);
         }
@@ -156,7 +157,8 @@ long option(int argc, char** argv, const char* name, long fallback) {
             char* end;
             long v = std::strtol(argv[i + 1], &end, 10);
             if (*end != '\0' || v < 0) {
-                throw std::runtime_error(std::string(name) + ": expected a non-negative integer, received '" +
+                throw std::runtime_error(std::string(name) +
+                                         ": expected a non-negative integer, received '" +
                                          argv[i + 1] + "'");
             }
             return v;
@@ -187,7 +189,8 @@ int sample(long count, long seed) {
                 cr::evaluation how;
                 double got = evaluate_traced(f, x[i], y[i], false, &how);
                 if (!same(got, want[i])) {
-                    report((std::string("scalar under ") + cr::simd_path_name(p)).c_str(), f, x[i], y[i], got, want[i]);
+                    report((std::string("scalar under ") + cr::simd_path_name(p)).c_str(), f, x[i],
+                           y[i], got, want[i]);
                     ++mismatches;
                 }
             }
@@ -199,7 +202,8 @@ int sample(long count, long seed) {
             if (i % 8 == 0) {
                 double slow = evaluate_traced(f, x[i], y[i], true, &how);
                 if (!same(slow, want[i]) || !how.decided) {
-                    report(how.decided ? "accurate path" : "accurate path (undecided)", f, x[i], y[i], slow, want[i]);
+                    report(how.decided ? "accurate path" : "accurate path (undecided)", f, x[i],
+                           y[i], slow, want[i]);
                     ++mismatches;
                 }
             }
@@ -210,7 +214,8 @@ int sample(long count, long seed) {
             }
         }
         if (worst_ratio >= 1.0) {
-            std::printf("MISMATCH %s: the fast path's error exceeds its bound (ratio %.3f)\n", name_of(f), worst_ratio);
+            std::printf("MISMATCH %s: the fast path's error exceeds its bound (ratio %.3f)\n",
+                        name_of(f), worst_ratio);
             ++mismatches;
         }
         for (cr::simd_path p : paths) {
@@ -226,7 +231,8 @@ int sample(long count, long seed) {
         }
         std::printf("%s: %ld arguments, accurate path %ld", name_of(f), count, accurate);
         if (fast_checked > 0) {
-            std::printf(", fast-path error at most %.3f of its bound (%ld checked)", worst_ratio, fast_checked);
+            std::printf(", fast-path error at most %.3f of its bound (%ld checked)", worst_ratio,
+                        fast_checked);
         }
         std::printf("\n");
     }
@@ -250,11 +256,13 @@ int accurate(long count, long seed) {
             double got = evaluate_traced(f, a.x, a.y, true, &how);
             undecided += !how.decided;
             if (!same(got, want) || !how.decided) {
-                report(how.decided ? "accurate path" : "accurate path (undecided)", f, a.x, a.y, got, want);
+                report(how.decided ? "accurate path" : "accurate path (undecided)", f, a.x, a.y,
+                       got, want);
                 ++mismatches;
             }
         }
-        std::printf("%s: %ld arguments by the accurate path, %ld undecided\n", name_of(f), count, undecided);
+        std::printf("%s: %ld arguments by the accurate path, %ld undecided\n", name_of(f), count,
+                    undecided);
     }
     std::printf("%ld mismatches\n", mismatches);
     return mismatches == 0 ? 0 : 1;
@@ -272,7 +280,8 @@ int tables(int argc, char** argv) {
             double slow = evaluate_traced(c.f, c.x, c.y, true, &how);
             auto fail = [&](const char* what, double v) {
                 std::printf("MISMATCH %s:%d %s: %s -> %s, MPFR %s\n", argv[i], c.line, what,
-                    format_call(c.f, c.x, c.y, nullptr, "").c_str(), hex(v).c_str(), hex(want).c_str());
+                            format_call(c.f, c.x, c.y, nullptr, "").c_str(), hex(v).c_str(),
+                            hex(want).c_str());
                 ++mismatches;
             };
             if (!same(c.expected, want)) {
@@ -309,7 +318,7 @@ int long_run(long count, long threads, long seed) {
         threads = static_cast<long>(std::max(1u, std::thread::hardware_concurrency()));
     }
     std::printf("%ld arguments per function on %ld threads, vector path %s\n", count, threads,
-        cr::simd_path_name(cr::current_simd_path()));
+                cr::simd_path_name(cr::current_simd_path()));
     std::fflush(stdout);
     long total_mismatches = 0;
     for (function f : FUNCTIONS) {
@@ -319,13 +328,15 @@ int long_run(long count, long threads, long seed) {
         auto start = std::chrono::steady_clock::now();
         auto work = [&](long id) {
             use_binary64_range();
-            argument_source source(static_cast<std::uint64_t>(seed) * 1000003u + static_cast<std::uint64_t>(id) * 7919u +
+            argument_source source(static_cast<std::uint64_t>(seed) * 1000003u +
+                                   static_cast<std::uint64_t>(id) * 7919u +
                                    static_cast<std::uint64_t>(f) * 104729u);
             std::vector<double> x(BLOCK), y(BLOCK), out(BLOCK);
             for (long begin; (begin = next.fetch_add(BLOCK)) < count;) {
                 long n = std::min(BLOCK, count - begin);
                 for (long i = 0; i < n; ++i) {
-                    arguments a = source.next(f, static_cast<int>((begin + i) % argument_source::kinds(f)));
+                    arguments a =
+                        source.next(f, static_cast<int>((begin + i) % argument_source::kinds(f)));
                     x[static_cast<std::size_t>(i)] = a.x;
                     y[static_cast<std::size_t>(i)] = a.y;
                 }
@@ -363,16 +374,21 @@ int long_run(long count, long threads, long seed) {
         for (std::thread& t : pool) {
             t.join();
         }
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("%s: %ld arguments, %ld mismatches, accurate path %.3g of the arguments (%ld), %.3g s, %.3g "
-                    "arguments/s\n",
-            name_of(f), count, mismatches.load(), static_cast<double>(accurate.load()) / static_cast<double>(count),
-            accurate.load(), seconds, static_cast<double>(count) / seconds);
+        double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf(
+            "%s: %ld arguments, %ld mismatches, accurate path %.3g of the arguments (%ld), %.3g s, "
+            "%.3g "
+            "arguments/s\n",
+            name_of(f), count, mismatches.load(),
+            static_cast<double>(accurate.load()) / static_cast<double>(count), accurate.load(),
+            seconds, static_cast<double>(count) / seconds);
         for (int kind = 0; kind < argument_source::kinds(f); ++kind) {
             std::printf("    accurate path %.3g (%ld of %ld): %s\n",
-                static_cast<double>(accurate_by_kind[kind].load()) /
-                    static_cast<double>(std::max(1L, count_by_kind[kind].load())),
-                accurate_by_kind[kind].load(), count_by_kind[kind].load(), argument_source::kind_name(f, kind));
+                        static_cast<double>(accurate_by_kind[kind].load()) /
+                            static_cast<double>(std::max(1L, count_by_kind[kind].load())),
+                        accurate_by_kind[kind].load(), count_by_kind[kind].load(),
+                        argument_source::kind_name(f, kind));
         }
         std::fflush(stdout);
         total_mismatches += mismatches.load();
@@ -417,8 +433,8 @@ int main(int argc, char** argv) {
             return tables(argc, argv);
         }
         if (mode == "long") {
-            return long_run(option(argc, argv, "--count", 1000000000), option(argc, argv, "--threads", 0),
-                option(argc, argv, "--seed", 3));
+            return long_run(option(argc, argv, "--count", 1000000000),
+                            option(argc, argv, "--threads", 0), option(argc, argv, "--seed", 3));
         }
         if (mode == "reference" && argc == 4) {
             return write_reference(argv[2], argv[3]);
@@ -428,10 +444,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::fprintf(stderr,
-        "usage: elementary_mpfr sample [--count N] [--seed S]\n"
-        "       elementary_mpfr accurate [--count N] [--seed S]\n"
-        "       elementary_mpfr tables FILE...\n"
-        "       elementary_mpfr long [--count N] [--threads T] [--seed S]\n"
-        "       elementary_mpfr reference INPUTS OUTPUT\n");
+                 "usage: elementary_mpfr sample [--count N] [--seed S]\n"
+                 "       elementary_mpfr accurate [--count N] [--seed S]\n"
+                 "       elementary_mpfr tables FILE...\n"
+                 "       elementary_mpfr long [--count N] [--threads T] [--seed S]\n"
+                 "       elementary_mpfr reference INPUTS OUTPUT\n");
     return 2;
 }

@@ -22,24 +22,76 @@ constexpr mpfr_prec_t PREC = 1600;
 // One MPFR number with its own lifetime.
 struct real {
     mpfr_t v;
-    real() { mpfr_init2(v, PREC); mpfr_set_zero(v, 1); }
-    explicit real(double d) { mpfr_init2(v, PREC); mpfr_set_d(v, d, MPFR_RNDN); }
-    real(const real& o) { mpfr_init2(v, PREC); mpfr_set(v, o.v, MPFR_RNDN); }
-    real& operator=(const real& o) { mpfr_set(v, o.v, MPFR_RNDN); return *this; }
+    real() {
+        mpfr_init2(v, PREC);
+        mpfr_set_zero(v, 1);
+    }
+    explicit real(double d) {
+        mpfr_init2(v, PREC);
+        mpfr_set_d(v, d, MPFR_RNDN);
+    }
+    real(const real& o) {
+        mpfr_init2(v, PREC);
+        mpfr_set(v, o.v, MPFR_RNDN);
+    }
+    real& operator=(const real& o) {
+        mpfr_set(v, o.v, MPFR_RNDN);
+        return *this;
+    }
     ~real() { mpfr_clear(v); }
 };
 
-real operator+(const real& a, const real& b) { real r; mpfr_add(r.v, a.v, b.v, MPFR_RNDN); return r; }
-real operator-(const real& a, const real& b) { real r; mpfr_sub(r.v, a.v, b.v, MPFR_RNDN); return r; }
-real operator*(const real& a, const real& b) { real r; mpfr_mul(r.v, a.v, b.v, MPFR_RNDN); return r; }
-real operator/(const real& a, const real& b) { real r; mpfr_div(r.v, a.v, b.v, MPFR_RNDN); return r; }
+real operator+(const real& a, const real& b) {
+    real r;
+    mpfr_add(r.v, a.v, b.v, MPFR_RNDN);
+    return r;
+}
+real operator-(const real& a, const real& b) {
+    real r;
+    mpfr_sub(r.v, a.v, b.v, MPFR_RNDN);
+    return r;
+}
+real operator*(const real& a, const real& b) {
+    real r;
+    mpfr_mul(r.v, a.v, b.v, MPFR_RNDN);
+    return r;
+}
+real operator/(const real& a, const real& b) {
+    real r;
+    mpfr_div(r.v, a.v, b.v, MPFR_RNDN);
+    return r;
+}
 
-real pi() { real r; mpfr_const_pi(r.v, MPFR_RNDN); return r; }
-real ln2() { real r; mpfr_const_log2(r.v, MPFR_RNDN); return r; }
-real sin_of(const real& a) { real r; mpfr_sin(r.v, a.v, MPFR_RNDN); return r; }
-real cos_of(const real& a) { real r; mpfr_cos(r.v, a.v, MPFR_RNDN); return r; }
-real log_of(const real& a) { real r; mpfr_log(r.v, a.v, MPFR_RNDN); return r; }
-real exp2_of(const real& a) { real r; mpfr_exp2(r.v, a.v, MPFR_RNDN); return r; }
+real pi() {
+    real r;
+    mpfr_const_pi(r.v, MPFR_RNDN);
+    return r;
+}
+real ln2() {
+    real r;
+    mpfr_const_log2(r.v, MPFR_RNDN);
+    return r;
+}
+real sin_of(const real& a) {
+    real r;
+    mpfr_sin(r.v, a.v, MPFR_RNDN);
+    return r;
+}
+real cos_of(const real& a) {
+    real r;
+    mpfr_cos(r.v, a.v, MPFR_RNDN);
+    return r;
+}
+real log_of(const real& a) {
+    real r;
+    mpfr_log(r.v, a.v, MPFR_RNDN);
+    return r;
+}
+real exp2_of(const real& a) {
+    real r;
+    mpfr_exp2(r.v, a.v, MPFR_RNDN);
+    return r;
+}
 double to_double(const real& a) { return mpfr_get_d(a.v, MPFR_RNDN); }
 
 // a rounded to nearest with `bits` significant bits.
@@ -92,7 +144,8 @@ struct output {
     void line(const std::string& s) { std::fprintf(f, "%s\n", s.c_str()); }
 };
 
-void double_array(output& out, const char* name, const std::vector<double>& v, std::size_t per_line = 3) {
+void double_array(output& out, const char* name, const std::vector<double>& v,
+                  std::size_t per_line = 3) {
     std::fprintf(out.f, "alignas(64) inline constexpr double %s[%zu] = {\n", name, v.size());
     for (std::size_t i = 0; i < v.size(); i += per_line) {
         std::string row = "   ";
@@ -113,7 +166,7 @@ void fixed_constant(output& out, const char* name, const real& a, int fraction) 
     std::fprintf(out.f, "inline constexpr std::uint32_t %s[%d] = {", name, fraction + 1);
     for (int i = fraction - 1; i >= 0; --i) {
         std::fprintf(out.f, "%s0x%08" PRIx32 ",", (fraction - 1 - i) % 6 == 0 ? "\n    " : " ",
-            w[static_cast<std::size_t>(i)]);
+                     w[static_cast<std::size_t>(i)]);
     }
     std::fprintf(out.f, "\n    0x%08" PRIx32 "};\n", integer);
 }
@@ -155,7 +208,7 @@ int main(int argc, char** argv) {
         real rest = HALF_PI - real(p1) - real(p2) - real(p3);
         out.line("// pi/2 = PIO2_1 + PIO2_2 + PIO2_3 + d with each part the double nearest the");
         std::fprintf(f, "// rest, |d| = 2^%.2f; TWO_OVER_PI is the double nearest 2/pi.\n",
-            log2_abs(rest));
+                     log2_abs(rest));
         out.line("inline constexpr double PIO2_1 = " + hex(p1) + ";");
         out.line("inline constexpr double PIO2_2 = " + hex(p2) + ";");
         out.line("inline constexpr double PIO2_3 = " + hex(p3) + ";");
@@ -185,9 +238,13 @@ int main(int argc, char** argv) {
             worst = std::fmax(worst, log2_abs(c - real(h) - real(l)) - log2_abs(c));
         }
         out.line("// sin(k/256) = SIN_COS[4k] + SIN_COS[4k+1] and cos(k/256) = SIN_COS[4k+2] +");
-        std::fprintf(f, "// SIN_COS[4k+3], k = 0..%d (k/256 up to pi/2, round(256 x) for x <= 1.5708), each pair within\n",
-            rows - 1);
-        std::fprintf(f, "// 2^%.2f of its value (relative); a row's four doubles lie together, for the\n", worst);
+        std::fprintf(f,
+                     "// SIN_COS[4k+3], k = 0..%d (k/256 up to pi/2, round(256 x) for x <= "
+                     "1.5708), each pair within\n",
+                     rows - 1);
+        std::fprintf(
+            f, "// 2^%.2f of its value (relative); a row's four doubles lie together, for the\n",
+            worst);
         out.line("// vector paths' row loads.");
         std::fprintf(f, "inline constexpr int SIN_COS_ROWS = %d;\n", rows);
         std::vector<double> rows4;
@@ -205,14 +262,17 @@ int main(int argc, char** argv) {
         double l2 = to_double(l - real(l1));
         double l3 = to_double(l - real(l1) - real(l2));
         real rest = l - real(l1) - real(l2) - real(l3);
-        out.line("// ln2/256 = LN2_256_1 + LN2_256_2 + LN2_256_3 + d: LN2_256_1 has 34 significant");
+        out.line(
+            "// ln2/256 = LN2_256_1 + LN2_256_2 + LN2_256_3 + d: LN2_256_1 has 34 significant");
         out.line("// bits (k * LN2_256_1 is exact for |k| < 2^19), the others are the doubles");
-        std::fprintf(f, "// nearest the rest, |d| = 2^%.2f; INV_LN2_256 is the double nearest 256/ln2.\n",
+        std::fprintf(
+            f, "// nearest the rest, |d| = 2^%.2f; INV_LN2_256 is the double nearest 256/ln2.\n",
             log2_abs(rest));
         out.line("inline constexpr double LN2_256_1 = " + hex(l1) + ";");
         out.line("inline constexpr double LN2_256_2 = " + hex(l2) + ";");
         out.line("inline constexpr double LN2_256_3 = " + hex(l3) + ";");
-        out.line("inline constexpr double INV_LN2_256 = " + hex(to_double(real(256.0) / LN2)) + ";");
+        out.line("inline constexpr double INV_LN2_256 = " + hex(to_double(real(256.0) / LN2)) +
+                 ";");
         std::vector<double> th, tl;
         double worst = -HUGE_VAL;
         for (int i = 0; i < 256; ++i) {
@@ -223,7 +283,8 @@ int main(int argc, char** argv) {
             tl.push_back(lo);
             worst = std::fmax(worst, log2_abs(v - real(h) - real(lo)) - log2_abs(v));
         }
-        std::fprintf(f, "// 2^(i/256) = EXP2_HI[i] + EXP2_LO[i], i = 0..255, within 2^%.2f (relative).\n",
+        std::fprintf(
+            f, "// 2^(i/256) = EXP2_HI[i] + EXP2_LO[i], i = 0..255, within 2^%.2f (relative).\n",
             worst);
         double_array(out, "EXP2_HI", th);
         double_array(out, "EXP2_LO", tl);
@@ -236,7 +297,8 @@ int main(int argc, char** argv) {
         double ll = to_double(LN2 - real(lh));
         real rest = LN2 - real(lh) - real(ll);
         out.line("// ln2 = LN2_HI + LN2_LO + d: LN2_HI has 42 significant bits (e * LN2_HI is");
-        std::fprintf(f, "// exact for |e| < 2^11), LN2_LO is the double nearest the rest, |d| = 2^%.2f.\n",
+        std::fprintf(
+            f, "// exact for |e| < 2^11), LN2_LO is the double nearest the rest, |d| = 2^%.2f.\n",
             log2_abs(rest));
         out.line("inline constexpr double LN2_HI = " + hex(lh) + ";");
         out.line("inline constexpr double LN2_LO = " + hex(ll) + ";");
@@ -277,12 +339,15 @@ int main(int argc, char** argv) {
         }
         out.line("// The mantissa m in [1, 2) of x lies in [1 + i/256, 1 + (i+1)/256) for i its");
         out.line("// top 8 fraction bits; LOG_C[i] is a multiple of 2^-9 near 1/m (1 for i = 0,");
-        std::fprintf(f, "// 1/2 for i = 255) with |m * LOG_C[i] - 1| <= 2^%.4f on the interval, so\n",
-            std::log2(worst_z));
-        out.line("// that z = m * LOG_C[i] - 1 is a double exactly. -log(LOG_C[i]) for i < LOG_SPLIT,");
+        std::fprintf(f,
+                     "// 1/2 for i = 255) with |m * LOG_C[i] - 1| <= 2^%.4f on the interval, so\n",
+                     std::log2(worst_z));
+        out.line(
+            "// that z = m * LOG_C[i] - 1 is a double exactly. -log(LOG_C[i]) for i < LOG_SPLIT,");
         out.line("// and -log(LOG_C[i]) - ln2 for i >= LOG_SPLIT (m >= 1.4140625, near sqrt 2:");
         out.line("// those mantissas count as m/2 with one more in the exponent) is");
-        std::fprintf(f, "// LOG_T_HI[i] + LOG_T_LO[i] within 2^%.2f (relative; exactly 0 for i = 0, 255).\n",
+        std::fprintf(
+            f, "// LOG_T_HI[i] + LOG_T_LO[i] within 2^%.2f (relative; exactly 0 for i = 0, 255).\n",
             worst);
         std::fprintf(f, "inline constexpr int LOG_SPLIT = %d;\n", split);
         out.line("// Row i: LOG_C[i], LOG_T_HI[i], LOG_T_LO[i], 0 (a row's doubles together, for");
@@ -297,7 +362,8 @@ int main(int argc, char** argv) {
 
     // --- polynomial coefficients ---
     {
-        out.line("// Taylor coefficients (sin t - t, cos t - 1, e^r - 1 - r, log1p z - z + z^2/2),");
+        out.line(
+            "// Taylor coefficients (sin t - t, cos t - 1, e^r - 1 - r, log1p z - z + z^2/2),");
         out.line("// each the double nearest its value.");
         auto fact = [](int n) {
             real r(1.0);
@@ -309,26 +375,27 @@ int main(int argc, char** argv) {
         for (int n : {3, 5, 7}) {
             double v = to_double(ONE / fact(n));
             std::fprintf(f, "inline constexpr double SIN_C%d = %s;  // %s1/%d!\n", n,
-                hex((n % 4 == 3) ? -v : v).c_str(), n % 4 == 3 ? "-" : "", n);
+                         hex((n % 4 == 3) ? -v : v).c_str(), n % 4 == 3 ? "-" : "", n);
         }
         for (int n : {2, 4, 6, 8}) {
             double v = to_double(ONE / fact(n));
             std::fprintf(f, "inline constexpr double COS_C%d = %s;  // %s1/%d!\n", n,
-                hex((n % 4 == 2) ? -v : v).c_str(), n % 4 == 2 ? "-" : "", n);
+                         hex((n % 4 == 2) ? -v : v).c_str(), n % 4 == 2 ? "-" : "", n);
         }
         for (int n = 2; n <= 7; ++n) {
             std::fprintf(f, "inline constexpr double EXP_C%d = %s;  // 1/%d!\n", n,
-                hex(to_double(ONE / fact(n))).c_str(), n);
+                         hex(to_double(ONE / fact(n))).c_str(), n);
         }
         for (int n = 3; n <= 11; ++n) {
             double v = to_double(ONE / real(static_cast<double>(n)));
             std::fprintf(f, "inline constexpr double LOG_C%d = %s;  // %s1/%d\n", n,
-                hex(n % 2 ? v : -v).c_str(), n % 2 ? "" : "-", n);
+                         hex(n % 2 ? v : -v).c_str(), n % 2 ? "" : "-", n);
         }
         // 1/3 as a double-double, for the third term of pow's logarithm
         double t1 = to_double(ONE / real(3.0));
         double t2 = to_double(ONE / real(3.0) - real(t1));
-        out.line("inline constexpr double THIRD_HI = " + hex(t1) + ";  // 1/3 = THIRD_HI + THIRD_LO");
+        out.line("inline constexpr double THIRD_HI = " + hex(t1) +
+                 ";  // 1/3 = THIRD_HI + THIRD_LO");
         out.line("inline constexpr double THIRD_LO = " + hex(t2) + ";  // within 2^-108");
         out.line("");
     }
@@ -336,7 +403,8 @@ int main(int argc, char** argv) {
     // --- fixed-point constants of the accurate paths ---
     {
         out.line("// Fixed-point constants of the accurate paths: 32-bit words, least significant");
-        out.line("// first, 8 fraction words then the integer word (value = sum w[i] 2^(32 i - 256)),");
+        out.line(
+            "// first, 8 fraction words then the integer word (value = sum w[i] 2^(32 i - 256)),");
         out.line("// truncated: each lies in [v - 2^-256, v].");
         fixed_constant(out, "FIXED_PI_2", HALF_PI, 8);
         fixed_constant(out, "FIXED_LN2", LN2, 8);
@@ -345,14 +413,16 @@ int main(int argc, char** argv) {
         const int words = 44;
         std::uint32_t integer = 0;
         std::vector<std::uint32_t> w = fraction_words(real(2.0) / PI, words, &integer);
-        std::fprintf(f, "// 2/pi = sum TWO_OVER_PI_WORDS[i] 2^(-32 (i + 1)) + d, 0 <= d < 2^-%d: the\n",
+        std::fprintf(
+            f, "// 2/pi = sum TWO_OVER_PI_WORDS[i] 2^(-32 (i + 1)) + d, 0 <= d < 2^-%d: the\n",
             32 * words);
         out.line("// bits of 2/pi, most significant word first, for the reduction of arguments");
         out.line("// up to 2^1024 (which needs bits up to 2^-1312).");
         std::fprintf(f, "inline constexpr int TWO_OVER_PI_WORD_COUNT = %d;\n", words);
         std::fprintf(f, "inline constexpr std::uint32_t TWO_OVER_PI_WORDS[%d] = {", words);
         for (int i = 0; i < words; ++i) {
-            std::fprintf(f, "%s0x%08" PRIx32 ",", i % 6 == 0 ? "\n    " : " ", w[static_cast<std::size_t>(i)]);
+            std::fprintf(f, "%s0x%08" PRIx32 ",", i % 6 == 0 ? "\n    " : " ",
+                         w[static_cast<std::size_t>(i)]);
         }
         out.line("};");
         out.line("");

@@ -22,21 +22,21 @@ int apply(function f, mpfr_ptr r, double x, double y, mpfr_rnd_t rnd) {
     mpfr_set_d(b, y, MPFR_RNDN);
     int t = 0;
     switch (f) {
-    case function::sin:
-        t = mpfr_sin(r, a, rnd);
-        break;
-    case function::cos:
-        t = mpfr_cos(r, a, rnd);
-        break;
-    case function::exp:
-        t = mpfr_exp(r, a, rnd);
-        break;
-    case function::log:
-        t = mpfr_log(r, a, rnd);
-        break;
-    case function::pow:
-        t = mpfr_pow(r, a, b, rnd);
-        break;
+        case function::sin:
+            t = mpfr_sin(r, a, rnd);
+            break;
+        case function::cos:
+            t = mpfr_cos(r, a, rnd);
+            break;
+        case function::exp:
+            t = mpfr_exp(r, a, rnd);
+            break;
+        case function::log:
+            t = mpfr_log(r, a, rnd);
+            break;
+        case function::pow:
+            t = mpfr_pow(r, a, b, rnd);
+            break;
     }
     mpfr_clear(a);
     mpfr_clear(b);
@@ -73,8 +73,8 @@ double hardness(function f, double x, double y) {
         long lsb = e - 53 < -1074 ? -1074 : e - 53;
         mpfr_mul_2si(v, v, -lsb, MPFR_RNDN);
         mpfr_floor(fl, v);
-        mpfr_sub(v, v, fl, MPFR_RNDN);           // fraction of an ulp
-        mpfr_sub_d(v, v, 0.5, MPFR_RNDN);        // distance to the midpoint
+        mpfr_sub(v, v, fl, MPFR_RNDN);     // fraction of an ulp
+        mpfr_sub_d(v, v, 0.5, MPFR_RNDN);  // distance to the midpoint
         mpfr_abs(v, v, MPFR_RNDN);
         if (mpfr_zero_p(v)) {
             h = 250.0;

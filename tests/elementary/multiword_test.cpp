@@ -24,7 +24,8 @@ cr::fixed units(std::uint32_t n) {
 // The double m (in [1, 2)) plus or minus half its ulp, moved by `shift` units.
 cr::fixed near_midpoint(double m, bool above_m, long shift) {
     cr::fixed half_ulp = cr::fixed_bit(256 - 53);  // 2^-53
-    cr::fixed v = above_m ? cr::add(cr::fixed_from_double(m), half_ulp) : cr::sub(cr::fixed_from_double(m), half_ulp);
+    cr::fixed v = above_m ? cr::add(cr::fixed_from_double(m), half_ulp)
+                          : cr::sub(cr::fixed_from_double(m), half_ulp);
     return shift >= 0 ? cr::add(v, units(static_cast<std::uint32_t>(shift)))
                       : cr::sub(v, units(static_cast<std::uint32_t>(-shift)));
 }
@@ -38,13 +39,11 @@ TEST(Multiword, RoundingDecidesOnlyClearOfAMidpoint) {
         bool decided;
         double result;
     } rows[] = {
-        {1000, 999, true, up},   // above the midpoint, the interval stays above
-        {1000, 1000, false, up}, // touches it
-        {-1000, 999, true, m},   // below
-        {-1000, 1000, false, m},
-        {0, 0, false, m},        // on it: ties to even (1.5's last bit is 0)
-        {1, 0, true, up},
-        {-1, 0, true, m},
+        {1000, 999, true, up},                      // above the midpoint, the interval stays above
+        {1000, 1000, false, up},                    // touches it
+        {-1000, 999, true, m},                      // below
+        {-1000, 1000, false, m}, {0, 0, false, m},  // on it: ties to even (1.5's last bit is 0)
+        {1, 0, true, up},        {-1, 0, true, m},
     };
     for (const row& r : rows) {
         double out;
@@ -86,9 +85,11 @@ TEST(Multiword, SubnormalAndOverflowResults) {
     EXPECT_TRUE(cr::round_fixed(w, -1050, units(8), &out));
     EXPECT_EQ(out, 0x1p-1050);
     // overflow: just below 2 2^1023 rounds to infinity above the midpoint
-    EXPECT_TRUE(cr::round_fixed(near_midpoint(0x1.fffffffffffffp+0, true, 10), 1023, units(4), &out));
+    EXPECT_TRUE(
+        cr::round_fixed(near_midpoint(0x1.fffffffffffffp+0, true, 10), 1023, units(4), &out));
     EXPECT_EQ(out, std::numeric_limits<double>::infinity());
-    EXPECT_TRUE(cr::round_fixed(near_midpoint(0x1.fffffffffffffp+0, true, -10), 1023, units(4), &out));
+    EXPECT_TRUE(
+        cr::round_fixed(near_midpoint(0x1.fffffffffffffp+0, true, -10), 1023, units(4), &out));
     EXPECT_EQ(out, 0x1.fffffffffffffp+1023);
 }
 
@@ -96,7 +97,7 @@ TEST(Multiword, ArithmeticAgreesWithDoubles) {
     std::mt19937_64 random(41);
     for (int i = 0; i < 2000; ++i) {
         // values whose products and quotients are exact in doubles
-        double a = std::ldexp(static_cast<double>(random() >> 40), -20);   // 24 bits
+        double a = std::ldexp(static_cast<double>(random() >> 40), -20);  // 24 bits
         double b = std::ldexp(static_cast<double>(random() >> 40), -22);
         std::uint32_t k = static_cast<std::uint32_t>(random() % 1000 + 1);
         cr::fixed fa = cr::fixed_from_double(a), fb = cr::fixed_from_double(b);

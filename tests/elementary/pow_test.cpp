@@ -72,12 +72,15 @@ const case_ ANNEX_F[] = {
     {2.0, -1074.0, 0x1p-1074, "the smallest subnormal, exactly"},
     {0x1p-537, 2.0, 0x1p-1074, "(2^-537)^2: the smallest subnormal exactly"},
     {0x1.8p-538, 2.0, 0x1p-1074, "(1.5 2^-538)^2 = 1.125 2^-1075: rounds up to 2^-1074"},
-    {0x1.6a09e667f3bcdp-538, 2.0, 0x1p-1074, "just below (2^-1075)^(1/2) * sqrt2: above the midpoint"},
+    {0x1.6a09e667f3bcdp-538, 2.0, 0x1p-1074,
+     "just below (2^-1075)^(1/2) * sqrt2: above the midpoint"},
     {0x1.0000000000001p+0, 0x1p+64, INF, "|y| >= 2^64 above 1: overflow"},
     {0x1.fffffffffffffp-1, 0x1p+64, 0.0, "|y| >= 2^64 below 1: underflow"},
     {3.0, 33.0, 5559060566555523.0, "3^33 < 2^53 exactly"},
-    {134217727.0, 2.0, 18014398241046528.0, "(2^27 - 1)^2 = 2^54 - 2^28 + 1: a midpoint, to the even neighbour"},
-    {68718952449.0, 1.5, 18014192351838208.0, "((2^18 - 1)^2)^1.5 = (2^18 - 1)^3: a midpoint, to even"},
+    {134217727.0, 2.0, 18014398241046528.0,
+     "(2^27 - 1)^2 = 2^54 - 2^28 + 1: a midpoint, to the even neighbour"},
+    {68718952449.0, 1.5, 18014192351838208.0,
+     "((2^18 - 1)^2)^1.5 = (2^18 - 1)^3: a midpoint, to even"},
     {16.0, 0.25, 2.0, "16^(1/4)"},
     {0x1p-600, 0.5, 0x1p-300, "a power of two to a dyadic power"},
     {0x1.8p+0, -2.0, 0x1.c71c71c71c71cp-2, "1.5^-2 = 4/9"},
@@ -86,12 +89,13 @@ const case_ ANNEX_F[] = {
 TEST(Pow, AnnexFAndExactCases) {
     for (const case_& c : ANNEX_F) {
         double got = cr::pow(c.x, c.y);
-        EXPECT_TRUE(same(got, c.expected)) << "pow(" << hex(c.x) << ", " << hex(c.y) << ") = " << hex(got) << ": "
-                                           << c.rule;
+        EXPECT_TRUE(same(got, c.expected))
+            << "pow(" << hex(c.x) << ", " << hex(c.y) << ") = " << hex(got) << ": " << c.rule;
         cr::evaluation how;
         double slow = cr::pow_traced(c.x, c.y, true, &how);
         EXPECT_TRUE(same(slow, c.expected) && how.decided)
-            << "accurate path: pow(" << hex(c.x) << ", " << hex(c.y) << ") = " << hex(slow) << ": " << c.rule;
+            << "accurate path: pow(" << hex(c.x) << ", " << hex(c.y) << ") = " << hex(slow) << ": "
+            << c.rule;
     }
 }
 
@@ -103,18 +107,19 @@ TEST(Pow, AgreesWithTheSingleOperations) {
     for (int i = 0; i < 20000; ++i) {
         double x;
         switch (i % 4) {
-        case 0:
-            x = std::uniform_real_distribution<double>(-10.0, 10.0)(random);
-            break;
-        case 1:  // odd integers of 20 to 30 bits: squares near or on midpoints
-            x = static_cast<double>((random() >> (34 + i % 10)) | 1);
-            break;
-        case 2:
-            x = std::ldexp(std::uniform_real_distribution<double>(1.0, 2.0)(random), static_cast<int>(random() % 2000) - 1000);
-            break;
-        default:
-            x = from_bits(random() & 0x7fffffffffffffffULL);
-            break;
+            case 0:
+                x = std::uniform_real_distribution<double>(-10.0, 10.0)(random);
+                break;
+            case 1:  // odd integers of 20 to 30 bits: squares near or on midpoints
+                x = static_cast<double>((random() >> (34 + i % 10)) | 1);
+                break;
+            case 2:
+                x = std::ldexp(std::uniform_real_distribution<double>(1.0, 2.0)(random),
+                               static_cast<int>(random() % 2000) - 1000);
+                break;
+            default:
+                x = from_bits(random() & 0x7fffffffffffffffULL);
+                break;
         }
         if (!std::isfinite(x) || x == 0) {
             continue;

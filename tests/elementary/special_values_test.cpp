@@ -76,15 +76,17 @@ TEST(SpecialValues, ScalarAndEveryPath) {
     path_guard guard;
     for (const special& s : SPECIALS) {
         EXPECT_TRUE(same(evaluate(s.f, s.x, 0.0), s.expected))
-            << name_of(s.f) << "(" << hex(s.x) << "): " << s.why << ", got " << hex(evaluate(s.f, s.x, 0.0));
+            << name_of(s.f) << "(" << hex(s.x) << "): " << s.why << ", got "
+            << hex(evaluate(s.f, s.x, 0.0));
         for (cr::simd_path p : available_paths()) {
             cr::force_simd_path(p);
             // alone (the scalar tail) and inside full blocks (the lanes)
             std::vector<double> x(19, s.x), out(19);
             array_form(s.f, x.data(), nullptr, out.data(), x.size());
             for (std::size_t i = 0; i < out.size(); ++i) {
-                EXPECT_TRUE(same(out[i], s.expected)) << cr::simd_path_name(p) << " " << name_of(s.f) << "("
-                                                      << hex(s.x) << ") element " << i << ": " << s.why;
+                EXPECT_TRUE(same(out[i], s.expected))
+                    << cr::simd_path_name(p) << " " << name_of(s.f) << "(" << hex(s.x)
+                    << ") element " << i << ": " << s.why;
             }
         }
     }

@@ -20,7 +20,6 @@ namespace tables = slantfac::detail::cr_tables;
 
 namespace {
 
-
 void check_table(const char* name) {
     std::string path = data_file(name);
     std::vector<call> calls = read_calls(path, true);
@@ -28,14 +27,17 @@ void check_table(const char* name) {
     path_guard guard;
     long accurate = 0;
     for (const call& c : calls) {
-        std::string where = path + ":" + std::to_string(c.line) + " " + name_of(c.f) + " " + hex(c.x) +
-                            (c.f == function::pow ? " " + hex(c.y) : "") + " (" + c.note + ")";
+        std::string where = path + ":" + std::to_string(c.line) + " " + name_of(c.f) + " " +
+                            hex(c.x) + (c.f == function::pow ? " " + hex(c.y) : "") + " (" +
+                            c.note + ")";
         cr::evaluation how;
         double got = evaluate_traced(c.f, c.x, c.y, false, &how);
         accurate += how.accurate_path;
-        EXPECT_TRUE(same(got, c.expected)) << where << ": got " << hex(got) << ", want " << hex(c.expected);
+        EXPECT_TRUE(same(got, c.expected))
+            << where << ": got " << hex(got) << ", want " << hex(c.expected);
         double slow = evaluate_traced(c.f, c.x, c.y, true, &how);
-        EXPECT_TRUE(same(slow, c.expected) && how.decided) << where << ": accurate path " << hex(slow);
+        EXPECT_TRUE(same(slow, c.expected) && how.decided)
+            << where << ": accurate path " << hex(slow);
         for (cr::simd_path p : available_paths()) {
             cr::force_simd_path(p);
             double xs[13], ys[13], out[13];
@@ -43,7 +45,8 @@ void check_table(const char* name) {
             std::fill(ys, ys + 13, c.y);
             array_form(c.f, xs, ys, out, 13);
             for (double v : out) {
-                EXPECT_TRUE(same(v, c.expected)) << where << ": " << cr::simd_path_name(p) << " " << hex(v);
+                EXPECT_TRUE(same(v, c.expected))
+                    << where << ": " << cr::simd_path_name(p) << " " << hex(v);
             }
         }
     }
@@ -90,14 +93,16 @@ TEST(Tables, ConstantsAgreeWithEachOther) {
     cr::fixed_to_double_double(two_over_pi, &h, &l);
     EXPECT_EQ(h, tables::TWO_OVER_PI);
 
-    // ln 2 and 1/ln 2 in fixed point, ln 2 in two doubles (2^-102) and ln2/256 in three (2^-152, times 256)
+    // ln 2 and 1/ln 2 in fixed point, ln 2 in two doubles (2^-102) and ln2/256 in three (2^-152,
+    // times 256)
     EXPECT_TRUE(within(cr::mul(ln2, inv_ln2), one, 3));
     EXPECT_TRUE(within(plus(fixed_of(tables::LN2_HI), tables::LN2_LO), ln2, 256 - 101));
     cr::fixed l256 = plus(plus(fixed_of(tables::LN2_256_1), tables::LN2_256_2), tables::LN2_256_3);
     EXPECT_TRUE(within(cr::mul_small(l256, 256), ln2, 256 - 143));
     // the leading parts' bits: 42 (e LN2_HI exact for |e| < 2^11), 34 (k LN2_256_1 for |k| < 2^19)
     EXPECT_EQ(tables::LN2_HI, std::ldexp(std::nearbyint(std::ldexp(tables::LN2_HI, 42)), -42));
-    EXPECT_EQ(tables::LN2_256_1, std::ldexp(std::nearbyint(std::ldexp(tables::LN2_256_1, 42)), -42));
+    EXPECT_EQ(tables::LN2_256_1,
+              std::ldexp(std::nearbyint(std::ldexp(tables::LN2_256_1, 42)), -42));
 }
 
 // Rows of the sine and cosine table: S^2 + C^2 = 1 in double-double.
@@ -106,7 +111,8 @@ TEST(Tables, SineCosineRowsLieOnTheCircle) {
         const double* row = tables::SIN_COS + 4 * k;
         cr::fixed s = plus(fixed_of(row[0]), row[1]);
         cr::fixed c = plus(fixed_of(row[2]), row[3]);
-        EXPECT_TRUE(within(cr::add(cr::mul(s, s), cr::mul(c, c)), cr::fixed_integer(1), 256 - 104)) << k;
+        EXPECT_TRUE(within(cr::add(cr::mul(s, s), cr::mul(c, c)), cr::fixed_integer(1), 256 - 104))
+            << k;
     }
 }
 
@@ -114,7 +120,8 @@ TEST(Tables, SineCosineRowsLieOnTheCircle) {
 TEST(Tables, PowersOfTwoPairUp) {
     for (int i = 1; i < 256; ++i) {
         auto value = [](int k) { return plus(fixed_of(tables::EXP2_HI[k]), tables::EXP2_LO[k]); };
-        EXPECT_TRUE(within(cr::mul(value(i), value(256 - i)), cr::fixed_integer(2), 256 - 103)) << i;
+        EXPECT_TRUE(within(cr::mul(value(i), value(256 - i)), cr::fixed_integer(2), 256 - 103))
+            << i;
     }
 }
 

@@ -15,8 +15,9 @@ namespace elementary_tests {
 namespace cr = slantfac::detail::cr;
 
 inline const std::vector<cr::simd_path>& all_paths() {
-    static const std::vector<cr::simd_path> paths = {cr::simd_path::scalar, cr::simd_path::sse2, cr::simd_path::avx2,
-        cr::simd_path::avx512, cr::simd_path::neon};
+    static const std::vector<cr::simd_path> paths = {cr::simd_path::scalar, cr::simd_path::sse2,
+                                                     cr::simd_path::avx2, cr::simd_path::avx512,
+                                                     cr::simd_path::neon};
     return paths;
 }
 
@@ -33,21 +34,21 @@ inline std::vector<cr::simd_path> available_paths() {
 // f on n arguments by the current path's array form.
 inline void array_form(function f, const double* x, const double* y, double* out, std::size_t n) {
     switch (f) {
-    case function::sin:
-        cr::sin_array(x, out, n);
-        break;
-    case function::cos:
-        cr::cos_array(x, out, n);
-        break;
-    case function::exp:
-        cr::exp_array(x, out, n);
-        break;
-    case function::log:
-        cr::log_array(x, out, n);
-        break;
-    case function::pow:
-        cr::pow_array(x, y, out, n);
-        break;
+        case function::sin:
+            cr::sin_array(x, out, n);
+            break;
+        case function::cos:
+            cr::cos_array(x, out, n);
+            break;
+        case function::exp:
+            cr::exp_array(x, out, n);
+            break;
+        case function::log:
+            cr::log_array(x, out, n);
+            break;
+        case function::pow:
+            cr::pow_array(x, y, out, n);
+            break;
     }
 }
 
@@ -63,7 +64,9 @@ private:
     cr::simd_path saved_;
 };
 
-inline std::string data_file(const char* name) { return std::string(SLANTFAC_ELEMENTARY_DATA) + "/" + name; }
+inline std::string data_file(const char* name) {
+    return std::string(SLANTFAC_ELEMENTARY_DATA) + "/" + name;
+}
 
 }  // namespace elementary_tests
 

@@ -74,7 +74,8 @@ bool parse_number(const std::string& t, double* out) {
         return true;
     }
     if (t == "inf" || t == "-inf") {
-        *out = t[0] == '-' ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+        *out = t[0] == '-' ? -std::numeric_limits<double>::infinity()
+                           : std::numeric_limits<double>::infinity();
         return true;
     }
     std::size_t i = 0;
@@ -148,48 +149,48 @@ bool parse_function(const std::string& t, function* f) {
 
 const char* name_of(function f) {
     switch (f) {
-    case function::sin:
-        return "sin";
-    case function::cos:
-        return "cos";
-    case function::exp:
-        return "exp";
-    case function::log:
-        return "log";
-    case function::pow:
-        return "pow";
+        case function::sin:
+            return "sin";
+        case function::cos:
+            return "cos";
+        case function::exp:
+            return "exp";
+        case function::log:
+            return "log";
+        case function::pow:
+            return "pow";
     }
     return "?";
 }
 
 double evaluate(function f, double x, double y) {
     switch (f) {
-    case function::sin:
-        return cr::sin(x);
-    case function::cos:
-        return cr::cos(x);
-    case function::exp:
-        return cr::exp(x);
-    case function::log:
-        return cr::log(x);
-    case function::pow:
-        return cr::pow(x, y);
+        case function::sin:
+            return cr::sin(x);
+        case function::cos:
+            return cr::cos(x);
+        case function::exp:
+            return cr::exp(x);
+        case function::log:
+            return cr::log(x);
+        case function::pow:
+            return cr::pow(x, y);
     }
     return 0.0;
 }
 
 double evaluate_traced(function f, double x, double y, bool accurate_only, cr::evaluation* how) {
     switch (f) {
-    case function::sin:
-        return cr::sin_traced(x, accurate_only, how);
-    case function::cos:
-        return cr::cos_traced(x, accurate_only, how);
-    case function::exp:
-        return cr::exp_traced(x, accurate_only, how);
-    case function::log:
-        return cr::log_traced(x, accurate_only, how);
-    case function::pow:
-        return cr::pow_traced(x, y, accurate_only, how);
+        case function::sin:
+            return cr::sin_traced(x, accurate_only, how);
+        case function::cos:
+            return cr::cos_traced(x, accurate_only, how);
+        case function::exp:
+            return cr::exp_traced(x, accurate_only, how);
+        case function::log:
+            return cr::log_traced(x, accurate_only, how);
+        case function::pow:
+            return cr::pow_traced(x, y, accurate_only, how);
     }
     return 0.0;
 }
@@ -230,8 +231,9 @@ std::vector<call> read_calls(const std::string& path, bool with_expected) {
         }
         std::size_t arguments = c.f == function::pow ? 2 : 1;
         if (w.size() != 1 + arguments + (with_expected ? 1 : 0)) {
-            fail("expected " + std::to_string(arguments) + (with_expected ? " argument(s) and a result" : " argument(s)") +
-                 ", found " + std::to_string(w.size() - 1) + " numbers");
+            fail("expected " + std::to_string(arguments) +
+                 (with_expected ? " argument(s) and a result" : " argument(s)") + ", found " +
+                 std::to_string(w.size() - 1) + " numbers");
         }
         double v[3] = {0, 0, 0};
         for (std::size_t i = 1; i < w.size(); ++i) {
@@ -248,7 +250,8 @@ std::vector<call> read_calls(const std::string& path, bool with_expected) {
     return calls;
 }
 
-std::string format_call(function f, double x, double y, const double* result, const std::string& note) {
+std::string format_call(function f, double x, double y, const double* result,
+                        const std::string& note) {
     std::string s = std::string(name_of(f)) + " " + hex(x);
     if (f == function::pow) {
         s += " " + hex(y);

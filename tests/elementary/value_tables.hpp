@@ -29,7 +29,8 @@ const char* name_of(function f);
 double evaluate(function f, double x, double y);
 // The same with the path it took, or (accurate_only) by the accurate path
 // alone (test_hooks.hpp).
-double evaluate_traced(function f, double x, double y, bool accurate_only, slantfac::detail::cr::evaluation* how);
+double evaluate_traced(function f, double x, double y, bool accurate_only,
+                       slantfac::detail::cr::evaluation* how);
 
 struct call {
     function f;
@@ -46,7 +47,8 @@ struct call {
 std::vector<call> read_calls(const std::string& path, bool with_expected);
 
 // One line of a table: the call, its result (if any) and the note.
-std::string format_call(function f, double x, double y, const double* result, const std::string& note);
+std::string format_call(function f, double x, double y, const double* result,
+                        const std::string& note);
 
 }  // namespace elementary_tests
 

@@ -1,7 +1,7 @@
 // The vector paths: each one this CPU runs gives the scalar form's bits on
 // random arguments of every kind (and so does the scalar form itself under
-// each path: with the fused multiply-add under avx2 and avx512), for any length (the scalar tail) and with
-// out = in; a path the CPU or the build lacks falls back and says so.
+// each path: with the fused multiply-add under avx2 and avx512), for any length (the scalar tail)
+// and with out = in; a path the CPU or the build lacks falls back and says so.
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,8 @@ using namespace elementary_tests;
 
 namespace {
 
-const function FUNCTIONS[] = {function::sin, function::cos, function::exp, function::log, function::pow};
+const function FUNCTIONS[] = {function::sin, function::cos, function::exp, function::log,
+                              function::pow};
 
 TEST(VectorPaths, ForcingFallsBackToAnAvailablePath) {
     path_guard guard;
@@ -24,11 +25,13 @@ TEST(VectorPaths, ForcingFallsBackToAnAvailablePath) {
     for (cr::simd_path p : all_paths()) {
         cr::simd_path got = cr::force_simd_path(p);
         EXPECT_TRUE(cr::simd_path_available(got)) << cr::simd_path_name(p);
-        EXPECT_EQ(got == p, cr::simd_path_available(p)) << cr::simd_path_name(p) << " gave " << cr::simd_path_name(got);
+        EXPECT_EQ(got == p, cr::simd_path_available(p))
+            << cr::simd_path_name(p) << " gave " << cr::simd_path_name(got);
         EXPECT_EQ(cr::current_simd_path(), got);
     }
     // the x86 paths fall back along their family
-    if (!cr::simd_path_available(cr::simd_path::avx512) && cr::simd_path_available(cr::simd_path::avx2)) {
+    if (!cr::simd_path_available(cr::simd_path::avx512) &&
+        cr::simd_path_available(cr::simd_path::avx2)) {
         EXPECT_EQ(cr::force_simd_path(cr::simd_path::avx512), cr::simd_path::avx2);
     }
     std::printf("available:");
@@ -60,9 +63,9 @@ TEST(VectorPaths, SameBitsAsTheScalarForm) {
                 // fused fast paths under avx2 and avx512)
                 double scalar = evaluate(f, x[i], y[i]);
                 if ((!same(out[i], want[i]) || !same(scalar, want[i])) && differ++ < 5) {
-                    ADD_FAILURE() << cr::simd_path_name(p) << " " << name_of(f) << "(" << hex(x[i]) << ", " << hex(y[i])
-                                  << ") = " << hex(out[i]) << " (scalar form " << hex(scalar)
-                                  << "), scalar path " << hex(want[i]);
+                    ADD_FAILURE() << cr::simd_path_name(p) << " " << name_of(f) << "(" << hex(x[i])
+                                  << ", " << hex(y[i]) << ") = " << hex(out[i]) << " (scalar form "
+                                  << hex(scalar) << "), scalar path " << hex(want[i]);
                 }
             }
             EXPECT_EQ(differ, 0) << cr::simd_path_name(p) << " " << name_of(f);
@@ -84,7 +87,8 @@ TEST(VectorPaths, SinCosArrayGivesSinAndCosArrays) {
         cr::sin_array(x.data(), s2.data(), x.size());
         cr::cos_array(x.data(), c2.data(), x.size());
         for (std::size_t i = 0; i < x.size(); ++i) {
-            ASSERT_TRUE(same(s[i], s2[i]) && same(c[i], c2[i])) << cr::simd_path_name(p) << " " << hex(x[i]);
+            ASSERT_TRUE(same(s[i], s2[i]) && same(c[i], c2[i]))
+                << cr::simd_path_name(p) << " " << hex(x[i]);
         }
     }
 }
@@ -105,7 +109,8 @@ TEST(VectorPaths, AnyLengthAndInPlace) {
         for (cr::simd_path p : available_paths()) {
             cr::force_simd_path(p);
             for (std::size_t n = 0; n <= 40; ++n) {
-                std::vector<double> out(n + 2, -1.0), inplace(x.begin() + 1, x.begin() + 1 + static_cast<long>(n));
+                std::vector<double> out(n + 2, -1.0),
+                    inplace(x.begin() + 1, x.begin() + 1 + static_cast<long>(n));
                 array_form(f, x.data() + 1, y.data() + 1, out.data() + 1, n);
                 EXPECT_EQ(out[0], -1.0);
                 EXPECT_EQ(out[n + 1], -1.0) << "wrote past the end, n = " << n;
@@ -118,9 +123,11 @@ TEST(VectorPaths, AnyLengthAndInPlace) {
                 for (std::size_t i = 0; i < n; ++i) {
                     double want = evaluate(f, x[i + 1], y[i + 1]);
                     ASSERT_TRUE(same(out[i + 1], want))
-                        << cr::simd_path_name(p) << " " << name_of(f) << " n = " << n << " i = " << i;
+                        << cr::simd_path_name(p) << " " << name_of(f) << " n = " << n
+                        << " i = " << i;
                     ASSERT_TRUE(same(inplace[i], want))
-                        << cr::simd_path_name(p) << " in place " << name_of(f) << " n = " << n << " i = " << i;
+                        << cr::simd_path_name(p) << " in place " << name_of(f) << " n = " << n
+                        << " i = " << i;
                 }
             }
         }
@@ -138,7 +145,8 @@ TEST(VectorPaths, SinCosInPlace) {
         std::vector<double> original = x;
         cr::sin_cos_array(x.data(), x.data(), c.data(), x.size());  // sin over the arguments
         for (std::size_t i = 0; i < x.size(); ++i) {
-            ASSERT_TRUE(same(x[i], cr::sin(original[i])) && same(c[i], cr::cos(original[i]))) << cr::simd_path_name(p);
+            ASSERT_TRUE(same(x[i], cr::sin(original[i])) && same(c[i], cr::cos(original[i])))
+                << cr::simd_path_name(p);
         }
     }
 }
