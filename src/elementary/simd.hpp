@@ -20,6 +20,15 @@
 #ifndef SLANTFAC_ELEMENTARY_SIMD_HPP
 #define SLANTFAC_ELEMENTARY_SIMD_HPP
 
+#include <cfloat>
+
+// Every exact transformation (TwoSum, Dekker's product) needs each double
+// operation rounded once, to double: not the x87 unit's extended
+// intermediates (32-bit x86 builds need -msse2 -mfpmath=sse, MSVC /arch:SSE2).
+#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD != 0 && FLT_EVAL_METHOD != -1
+#error "FLT_EVAL_METHOD is not 0: build 32-bit x86 with SSE2 arithmetic (-msse2 -mfpmath=sse)"
+#endif
+
 #if defined(__x86_64__) || defined(_M_X64)
 #define SLANTFAC_X86_64 1
 #else
