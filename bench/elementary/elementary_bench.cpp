@@ -385,6 +385,24 @@ void register_all() {
                                              cr::force_simd_path(path);
                                              std::vector<double> out(N);
                                              for (auto _ : s) {
+                                                 for (std::size_t i = 0; i < N; ++i) {
+                                                     out[i] = cr::pow(px[i], py[i]);
+                                                 }
+                                                 benchmark::DoNotOptimize(out.data());
+                                                 benchmark::ClobberMemory();
+                                             }
+                                             per_value(s, N);
+                                         });
+        }
+        for (cr::simd_path p : paths) {
+            benchmark::RegisterBenchmark((base + "/cr_array_" + cr::simd_path_name(p)).c_str(),
+                                         [px = px, py = py, p](benchmark::State& s) {
+                                             if (cr::force_simd_path(p) != p) {
+                                                 s.SkipWithError("path not available");
+                                                 return;
+                                             }
+                                             std::vector<double> out(N);
+                                             for (auto _ : s) {
                                                  cr::pow_array(px.data(), py.data(), out.data(), N);
                                                  benchmark::DoNotOptimize(out.data());
                                                  benchmark::ClobberMemory();

@@ -55,8 +55,14 @@ void scalar_log(const double* in, double* out, std::size_t n) {
     }
 }
 
-const lane_functions SCALAR_LANES = {scalar_sin, scalar_cos, scalar_sin_cos, scalar_exp,
-                                     scalar_log};
+void scalar_pow(const double* x, const double* y, double* out, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        out[i] = pow(x[i], y[i]);
+    }
+}
+
+const lane_functions SCALAR_LANES = {scalar_sin, scalar_cos, scalar_sin_cos,
+                                     scalar_exp, scalar_log, scalar_pow};
 
 #if SLANTFAC_X86_64 || SLANTFAC_X86_32
 
@@ -272,11 +278,8 @@ void sin_cos_array(const double* in, double* sin_out, double* cos_out, std::size
 void exp_array(const double* in, double* out, std::size_t n) { lanes().exp(in, out, n); }
 void log_array(const double* in, double* out, std::size_t n) { lanes().log(in, out, n); }
 
-// pow has one algorithm for every path (its scalar form).
 void pow_array(const double* x, const double* y, double* out, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) {
-        out[i] = pow(x[i], y[i]);
-    }
+    lanes().pow(x, y, out, n);
 }
 
 }  // namespace slantfac::detail::cr

@@ -16,6 +16,7 @@ struct lane_functions {
     void (*sin_cos)(const double* in, double* sin_out, double* cos_out, std::size_t n);
     void (*exp)(const double* in, double* out, std::size_t n);
     void (*log)(const double* in, double* out, std::size_t n);
+    void (*pow)(const double* x, const double* y, double* out, std::size_t n);
 };
 
 // The scalar forms' fast paths (scalar_fast.inc), each true when its rounding

@@ -91,9 +91,9 @@ LANE_INLINE unsigned mask_bits(M m) { return static_cast<unsigned>(_mm256_movema
 
 }  // namespace lanes_avx2
 
-const lane_functions AVX2_LANES = {lanes_avx2::sin_lanes, lanes_avx2::cos_lanes,
+const lane_functions AVX2_LANES = {lanes_avx2::sin_lanes,     lanes_avx2::cos_lanes,
                                    lanes_avx2::sin_cos_lanes, lanes_avx2::exp_lanes,
-                                   lanes_avx2::log_lanes};
+                                   lanes_avx2::log_lanes,     lanes_avx2::pow_lanes};
 
 namespace scalar_fused {
 

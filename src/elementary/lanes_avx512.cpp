@@ -112,9 +112,9 @@ LANE_INLINE unsigned mask_bits(M m) { return static_cast<unsigned>(m); }
 
 }  // namespace lanes_avx512
 
-const lane_functions AVX512_LANES = {lanes_avx512::sin_lanes, lanes_avx512::cos_lanes,
+const lane_functions AVX512_LANES = {lanes_avx512::sin_lanes,     lanes_avx512::cos_lanes,
                                      lanes_avx512::sin_cos_lanes, lanes_avx512::exp_lanes,
-                                     lanes_avx512::log_lanes};
+                                     lanes_avx512::log_lanes,     lanes_avx512::pow_lanes};
 
 }  // namespace slantfac::detail::cr
 

@@ -94,9 +94,9 @@ LANE_INLINE unsigned mask_bits(M m) {
 
 }  // namespace lanes_neon
 
-const lane_functions NEON_LANES = {lanes_neon::sin_lanes, lanes_neon::cos_lanes,
+const lane_functions NEON_LANES = {lanes_neon::sin_lanes,     lanes_neon::cos_lanes,
                                    lanes_neon::sin_cos_lanes, lanes_neon::exp_lanes,
-                                   lanes_neon::log_lanes};
+                                   lanes_neon::log_lanes,     lanes_neon::pow_lanes};
 
 }  // namespace slantfac::detail::cr
 

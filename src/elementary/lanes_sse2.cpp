@@ -112,9 +112,9 @@ LANE_INLINE unsigned mask_bits(M m) { return static_cast<unsigned>(_mm_movemask_
 
 }  // namespace lanes_sse2
 
-const lane_functions SSE2_LANES = {lanes_sse2::sin_lanes, lanes_sse2::cos_lanes,
+const lane_functions SSE2_LANES = {lanes_sse2::sin_lanes,     lanes_sse2::cos_lanes,
                                    lanes_sse2::sin_cos_lanes, lanes_sse2::exp_lanes,
-                                   lanes_sse2::log_lanes};
+                                   lanes_sse2::log_lanes,     lanes_sse2::pow_lanes};
 
 }  // namespace slantfac::detail::cr
 
