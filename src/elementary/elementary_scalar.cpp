@@ -109,7 +109,7 @@ double exponential(double x, evaluation* how) {
     double out;
     if (!ACCURATE_ONLY && x > -707.0) {
         const scalar_fast_functions* fused = fused_scalar_functions();
-        if (fused ? fused->exp(x, 0.0, 0.0, &out) : lanes::exp_fast(x, 0.0, 0.0, &out)) {
+        if (fused ? fused->exp(x, &out) : lanes::exp_fast<false>(x, 0.0, 0.0, &out)) {
             return out;
         }
     }

@@ -23,7 +23,7 @@ struct lane_functions {
 // test passed (pow: 1).
 struct scalar_fast_functions {
     bool (*sin_cos)(double x, int offset, double* out);
-    bool (*exp)(double xh, double xl, double extra, double* out);
+    bool (*exp)(double x, double* out);
     bool (*log)(double x, double* out);
     int (*pow)(double ax, double y, double* out);
 };

@@ -122,9 +122,7 @@ LANE_INLINE V exact_fma(V a, V b, V c) { return mul_add(a, b, c); }
 SLANTFAC_TARGET_AVX2 bool sin_cos(double x, int offset, double* out) {
     return sin_cos_fast(x, offset, out);
 }
-SLANTFAC_TARGET_AVX2 bool exp(double xh, double xl, double extra, double* out) {
-    return exp_fast(xh, xl, extra, out);
-}
+SLANTFAC_TARGET_AVX2 bool exp(double x, double* out) { return exp_fast<false>(x, 0.0, 0.0, out); }
 SLANTFAC_TARGET_AVX2 bool log(double x, double* out) { return log_fast(x, out); }
 SLANTFAC_TARGET_AVX2 int pow(double ax, double y, double* out) { return pow_fast(ax, y, out); }
 

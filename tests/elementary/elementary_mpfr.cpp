@@ -3,9 +3,9 @@
 //   elementary_mpfr sample [--count N] [--seed S]
 //       N arguments per function (default 150000) from each kind of
 //       argument_ranges.hpp, through the scalar form and the array form
-//       under every vector path the CPU has; for sin, cos, exp and log also the
-//       fast path's error against its own bound (the worst ratio must stay
-//       below 1), and every 8th argument through the accurate path alone.
+//       under every vector path the CPU has; also each fast path's error
+//       against its own bound (the worst ratio must stay below 1), and every
+//       8th argument through the accurate path alone.
 //   elementary_mpfr accurate [--count N] [--seed S]
 //       N arguments per function (default 60000) through the accurate paths
 //       alone (the fast path skipped), each rounding decided.
@@ -94,7 +94,7 @@ double bound_ratio(double h, double l, double err, mpfr_srcptr exact) {
 
 // The fast path's value, bound and exact value for sin, cos, exp and log
 // where the scalar form uses that path; false elsewhere.
-bool fast_path_ratio(function f, double x, double* ratio) {
+bool fast_path_ratio(function f, double x, double y, double* ratio) {
     namespace lanes = cr::lanes_scalar;
     double h, l, err;
     // the exact values in MPFR's widest exponent range (e^709.9 is finite there)
@@ -121,7 +121,7 @@ bool fast_path_ratio(function f, double x, double* ratio) {
         used = true;
     } else if (f == function::exp && x > -707.0 && x < 710.0 && ax >= 0x1p-54) {
         std::uint64_t m;
-        lanes::exp_core(x, 0.0, h, l, err, m);
+        lanes::exp_core<false>(x, 0.0, h, l, err, m);
         mpfr_exp(e, a, MPFR_RNDN);
         mpfr_mul_2si(e, e, -static_cast<long>(static_cast<std::int64_t>(m)), MPFR_RNDN);
         used = true;
@@ -129,6 +129,27 @@ bool fast_path_ratio(function f, double x, double* ratio) {
         lanes::log_core(x, h, l, err);
         mpfr_log(e, a, MPFR_RNDN);
         used = true;
+    } else if (f == function::pow && x > 0 && x <= 0x1.fffffffffffffp+1023 && x != 1.0 &&
+               std::fabs(y) > 0 && std::fabs(y) < 0x1p64) {
+        // pow_fast's steps, to its exp's error bound
+        double lh, ll, log_err, ph, pl;
+        lanes::pow_log_core(x, lh, ll, log_err);
+        lanes::two_prod(y, lh, ph, pl);
+        pl = lanes::mul_add(y, ll, pl);
+        lanes::lane_fast_two_sum(ph, pl, ph, pl);
+        if (ph > -707.0 && ph < 710.0) {
+            std::uint64_t m;
+            lanes::exp_core<true>(ph, pl, h, l, err, m);
+            double product_err = std::fabs(y) * log_err + 0x1p-103 * std::fabs(ph);
+            err = lanes::mul_add(1.01 * product_err, h, err);
+            mpfr_t b;
+            mpfr_init2(b, 53);
+            mpfr_set_d(b, y, MPFR_RNDN);
+            mpfr_pow(e, a, b, MPFR_RNDN);
+            mpfr_clear(b);
+            mpfr_mul_2si(e, e, -static_cast<long>(static_cast<std::int64_t>(m)), MPFR_RNDN);
+            used = true;
+        }
     }
     if (used) {
         *ratio = bound_ratio(h, l, err, e);
@@ -208,7 +229,7 @@ int sample(long count, long seed) {
                 }
             }
             double ratio;
-            if (f != function::pow && fast_path_ratio(f, x[i], &ratio)) {
+            if (fast_path_ratio(f, x[i], y[i], &ratio)) {
                 ++fast_checked;
                 worst_ratio = std::max(worst_ratio, ratio);
             }
