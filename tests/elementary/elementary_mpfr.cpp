@@ -12,7 +12,7 @@
 //   elementary_mpfr tables FILE...
 //       every line of the tables (function, arguments, result): the result is
 //       MPFR's, the scalar form's, the accurate path's and every vector path's.
-//   elementary_mpfr long --count N [--threads T] [--seed S]
+//   elementary_mpfr long --count N [--threads T] [--seed S] [--only FUNCTION]
 //       N arguments per function on T threads (default: every core): the
 //       array form of the best vector path and the scalar form against MPFR;
 //       prints each mismatch, the share of arguments the accurate path took
@@ -334,7 +334,7 @@ int tables(int argc, char** argv) {
     return mismatches == 0 ? 0 : 1;
 }
 
-int long_run(long count, long threads, long seed) {
+int long_run(long count, long threads, long seed, const std::string& only) {
     if (threads <= 0) {
         threads = static_cast<long>(std::max(1u, std::thread::hardware_concurrency()));
     }
@@ -343,6 +343,9 @@ int long_run(long count, long threads, long seed) {
     std::fflush(stdout);
     long total_mismatches = 0;
     for (function f : FUNCTIONS) {
+        if (!only.empty() && only != name_of(f)) {
+            continue;
+        }
         std::atomic<long> next{0}, mismatches{0}, accurate{0};
         std::atomic<long> accurate_by_kind[6] = {}, count_by_kind[6] = {};
         constexpr long BLOCK = 4096;
@@ -454,8 +457,14 @@ int main(int argc, char** argv) {
             return tables(argc, argv);
         }
         if (mode == "long") {
+            std::string only;
+            for (int i = 2; i + 1 < argc; ++i) {
+                if (std::strcmp(argv[i], "--only") == 0) {
+                    only = argv[i + 1];
+                }
+            }
             return long_run(option(argc, argv, "--count", 1000000000),
-                            option(argc, argv, "--threads", 0), option(argc, argv, "--seed", 3));
+                            option(argc, argv, "--threads", 0), option(argc, argv, "--seed", 3), only);
         }
         if (mode == "reference" && argc == 4) {
             return write_reference(argv[2], argv[3]);
@@ -468,7 +477,7 @@ int main(int argc, char** argv) {
                  "usage: elementary_mpfr sample [--count N] [--seed S]\n"
                  "       elementary_mpfr accurate [--count N] [--seed S]\n"
                  "       elementary_mpfr tables FILE...\n"
-                 "       elementary_mpfr long [--count N] [--threads T] [--seed S]\n"
+                 "       elementary_mpfr long [--count N] [--threads T] [--seed S] [--only FUNCTION]\n"
                  "       elementary_mpfr reference INPUTS OUTPUT\n");
     return 2;
 }
