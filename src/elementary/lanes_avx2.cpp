@@ -103,9 +103,14 @@ using I = std::uint64_t;
 
 #define LANE_INLINE SLANTFAC_TARGET_AVX2 SLANTFAC_FORCE_INLINE
 
-// a b + c with one rounding (VFMADD on the low lane)
+// a b + c with one rounding: VFMADD on one double (GCC and Clang inline
+// the builtin under the target attribute; MSVC's intrinsic on the low lane)
 LANE_INLINE V mul_add(V a, V b, V c) {
+#if defined(__GNUC__) || defined(__clang__)
+    return __builtin_fma(a, b, c);
+#else
     return _mm_cvtsd_f64(_mm_fmadd_sd(_mm_set_sd(a), _mm_set_sd(b), _mm_set_sd(c)));
+#endif
 }
 LANE_INLINE void two_prod(V a, V b, V& hi, V& lo) {
     hi = a * b;
