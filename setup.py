@@ -110,7 +110,8 @@ FOLDERS = core_folders()
 SOURCES = [source for folder in FOLDERS for source in sorted(glob(f"src/{folder}/*.cpp"))] \
     + sorted(glob("python/src/*.cpp"))
 HEADERS = sorted(glob("include/slantfac/*.hpp")
-                 + [header for folder in FOLDERS for header in glob(f"src/{folder}/*.hpp")])
+                 + [header for folder in FOLDERS
+                    for header in glob(f"src/{folder}/*.hpp") + glob(f"src/{folder}/*.inc")])
 
 extension = Pybind11Extension(
     "slantfac._core",

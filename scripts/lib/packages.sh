@@ -27,8 +27,9 @@ ensure_packages() {
         apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# Build tools and the libraries the tests and benchmarks link.
-BUILD_PACKAGES=(cmake make g++ libgtest-dev googletest libbenchmark-dev)
+# Build tools and the libraries the tests and benchmarks link (MPFR: the
+# reference of the elementary functions' tests only).
+BUILD_PACKAGES=(cmake make g++ libgtest-dev googletest libbenchmark-dev libmpfr-dev)
 # The second compiler (GCC's sanitizer runtimes come with g++).
 CLANG_PACKAGES=(clang)
 # GNU Octave with mkoctfile, the host of the Linux MEX functions.

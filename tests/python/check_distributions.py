@@ -19,7 +19,7 @@ CORE_FOLDERS = [line.strip() for line in
                 (SOURCE_DIR / "cmake" / "core_folders.txt").read_text(encoding="utf-8").splitlines()
                 if line.strip() and not line.startswith("#")]
 CORE_PATTERNS = [f"src/{folder}/{pattern}" for folder in CORE_FOLDERS
-                 for pattern in ("*.cpp", "*.hpp")] + [
+                 for pattern in ("*.cpp", "*.hpp", "*.inc")] + [
                  "include/slantfac/*.hpp", "python/src/*.cpp", "python/src/*.hpp",
                  "python/slantfac/*.py",
                  "python/slantfac/*.pyi", "python/slantfac/py.typed",
