@@ -28,6 +28,37 @@ inline double double_of(std::uint64_t b) {
     return x;
 }
 
+// The double nearest the integer v, rounded once. On 32-bit x86 a compiler
+// converts 64-bit integers with the x87 unit, outside the SSE2 arithmetic
+// the build promises: there the two 32-bit halves are converted exactly by
+// SSE2's signed 32-bit conversion (shifted by 2^31 into its range) and
+// joined by one rounded addition, high 2^32 being exact.
+inline double double_from_integer(std::uint64_t v) {
+#if defined(__i386__) || defined(_M_IX86)
+    const auto half = [](std::uint32_t w) {
+        return static_cast<double>(static_cast<std::int32_t>(w ^ 0x80000000u)) + 2147483648.0;
+    };
+    return half(static_cast<std::uint32_t>(v >> 32)) * 4294967296.0 +
+           half(static_cast<std::uint32_t>(v));
+#else
+    return static_cast<double>(v);
+#endif
+}
+
+// The whole part of x, for 0 <= x < 2^53, exactly (in SSE2 arithmetic on
+// 32-bit x86 too, as double_from_integer).
+inline std::uint64_t integer_from_double(double x) {
+#if defined(__i386__) || defined(_M_IX86)
+    const double high = std::floor(x / 4294967296.0);  // below 2^21
+    const double low = x - high * 4294967296.0;          // exact, below 2^32
+    const auto low_bits = static_cast<std::uint32_t>(
+        static_cast<std::int32_t>(std::floor(low) - 2147483648.0)) ^ 0x80000000u;
+    return (static_cast<std::uint64_t>(static_cast<std::int32_t>(high)) << 32) | low_bits;
+#else
+    return static_cast<std::uint64_t>(x);
+#endif
+}
+
 // s + t = a + b exactly, s = RN(a + b), for any a, b (Knuth's TwoSum).
 inline void two_sum(double a, double b, double& s, double& t) {
     s = a + b;

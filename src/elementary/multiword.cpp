@@ -56,9 +56,9 @@ void fixed_to_double_double(const fixed& a, double* hi, double* lo) {
     int e = n - 128 - 256;
     // The top 53 bits exactly, then the next 75 bits with two roundings of
     // at most 2^-53 of themselves (2^-105 of a), then one exact Fast2Sum.
-    double h = scale_by_power_of_two(static_cast<double>(top >> 11), e + 75);
-    double l = scale_by_power_of_two(static_cast<double>(top & 0x7ff), e + 64) +
-               scale_by_power_of_two(static_cast<double>(next), e);
+    double h = scale_by_power_of_two(double_from_integer(top >> 11), e + 75);
+    double l = scale_by_power_of_two(double_from_integer(top & 0x7ff), e + 64) +
+               scale_by_power_of_two(double_from_integer(next), e);
     fast_two_sum(h, l, *hi, *lo);
 }
 
@@ -80,7 +80,7 @@ bool round_fixed(const fixed& a, int scale, const fixed& err, double* out) {
         // Only reached for values with fewer than 55 significant bits above
         // the unit, which the accurate paths never produce; give the exact
         // conversion of a and call it undecided.
-        *out = scale_by_power_of_two(static_cast<double>(high_bits(a, 0)), scale - 256);
+        *out = scale_by_power_of_two(double_from_integer(high_bits(a, 0)), scale - 256);
         return false;
     }
     fixed rest = low_bits(a, p);
@@ -93,7 +93,7 @@ bool round_fixed(const fixed& a, int scale, const fixed& err, double* out) {
     if (c > 0 || (c == 0 && (m & 1))) {
         ++m;
     }
-    *out = scale_by_power_of_two(static_cast<double>(m), p + scale - 256);
+    *out = scale_by_power_of_two(double_from_integer(m), p + scale - 256);
     return decided;
 }
 

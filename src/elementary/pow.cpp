@@ -82,7 +82,7 @@ double round_integer_times_power(std::uint64_t p, long long g) {
         drop = -1074 - g;  // subnormal: keep the bits from 2^-1074 on
     }
     if (drop <= 0) {
-        return scale_by_power_of_two(static_cast<double>(p), static_cast<int>(g));
+        return scale_by_power_of_two(double_from_integer(p), static_cast<int>(g));
     }
     if (drop > length) {
         return 0.0;  // below half of 2^-1074 (or exactly half: the even neighbour 0)
@@ -100,12 +100,12 @@ double round_integer_times_power(std::uint64_t p, long long g) {
     if (rest > half || (rest == half && (m & 1))) {
         ++m;
     }
-    return scale_by_power_of_two(static_cast<double>(m), static_cast<int>(g + drop));
+    return scale_by_power_of_two(double_from_integer(m), static_cast<int>(g + drop));
 }
 
 // floor(sqrt(a)) for a < 2^53.
 std::uint64_t integer_sqrt(std::uint64_t a) {
-    auto r = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(a)));
+    std::uint64_t r = integer_from_double(std::sqrt(double_from_integer(a)));
     while (r * r > a) {
         --r;
     }

@@ -17,11 +17,20 @@ arithmetic it expects does (then the files are not what was meant):
           multiply-add or multiply-subtract (fmadd, fmsub, fnmadd, fnmsub
           and the vector forms fmla, fmls): GCC contracts a * b + c into
           one of them by default on aarch64, which rounds once instead of
-          twice; -ffp-contract=off must prevent it.
+          twice; -ffp-contract=off must prevent it. The correctly rounded
+          elementary functions (slantfac::detail::cr) are exempt: they
+          call the fused multiply-add on purpose, for exact products, and
+          their results are the correctly rounded ones whichever
+          instructions compute them (their tests compare every build's
+          bits and, natively, MPFR's).
 """
 import re
 import subprocess
 import sys
+
+# Functions of the correctly rounded elementary functions' namespace, as
+# their mangled names begin (slantfac::detail::cr::...).
+CORRECTLY_ROUNDED = re.compile(r"^_?_ZN(K)?8slantfac6detail2cr")
 
 # Per rule: the instructions that must not appear, the separately rounded
 # double arithmetic that must, and how the report names each.
@@ -59,6 +68,8 @@ def main(rule, objdump, files):
         if expected.match(mnemonic):
             found += 1
         if forbidden.match(mnemonic):
+            if rule == "no-fma" and CORRECTLY_ROUNDED.match(function):
+                continue
             faults.append(f"{function}: {parts[1].strip()}")
     print(f"{found} {expected_name}, {len(faults)} {forbidden_name}")
     for fault in faults[:20]:

@@ -156,10 +156,13 @@ TEST(StopCheck, EndsTheBatchBetweenChunks) {
         };
         options.stop_context = &state;
         // Chunks that take a while, so that the threads do not run through
-        // all of them before the calling thread has asked a few times.
+        // all of them before the calling thread has asked a few times, even
+        // on a loaded machine or under an emulator that holds the calling
+        // thread back for a while (the whole batch would take a second or
+        // more; stopped, it takes a few milliseconds).
         tally t(1000000);
         auto slow = [&t](std::size_t begin, std::size_t end) {
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
             t(begin, end);
         };
         const bool completed = run_in_chunks(t.visits.size(), threads, 1000, slow, options);
