@@ -76,10 +76,13 @@ if(SLANTFAC_SANITIZE)
     # zones around every block; recording a stack for each would make Octave
     # some three times slower still, so a report gives the stack of the
     # faulting access but not where the block was allocated or freed
-    # (malloc_context_size=0).
+    # (malloc_context_size=0). An allocation the host cannot make returns
+    # null, as without the sanitizer, so that the host's out-of-memory error
+    # (which the tests of a MEX function's too large outputs expect) is
+    # raised instead of the sanitizer's abort (allocator_may_return_null).
     list(APPEND SLANTFAC_SANITIZER_HOST_ENVIRONMENT
         "LD_PRELOAD=${_slantfac_preload}"
-        "ASAN_OPTIONS=detect_leaks=0:malloc_context_size=0"
+        "ASAN_OPTIONS=detect_leaks=0:malloc_context_size=0:allocator_may_return_null=1"
         "UBSAN_OPTIONS=print_stacktrace=1")
     message(STATUS "Sanitizers: ${_slantfac_sanitize}; hosts run with ${SLANTFAC_SANITIZER_HOST_ENVIRONMENT}")
 endif()
