@@ -27,7 +27,9 @@ function built = build_slantfac (outdir)
 %   compiler's messages.
 %   The sources are compiled as C++17 without contraction of multiplies and
 %   adds into fused operations, so that the results are the same to the bit
-%   on every host.
+%   on every host. The core is compiled once (in Octave on every core of
+%   the machine) into a temporary folder, and each function linked with it;
+%   a line for each step tells where the build is.
 %
 %   Example:
 %     build_slantfac                    % then: addpath of this folder
@@ -55,13 +57,25 @@ function built = build_slantfac (outdir)
   end
   modules = mex_functions (fullfile (root, 'matlab', 'gateway'));
 
+  % The core's object files, made once for every function, in a folder
+  % removed when the build ends.
+  objects_dir = tempname ();
+  mkdir (objects_dir);
+  cleanup = onCleanup (@() remove_folder (objects_dir));
+  in_octave = exist ('OCTAVE_VERSION', 'builtin') ~= 0;
+  printf_line ('build_slantfac: compiling the core (%d sources)', numel (core));
+  if in_octave
+    objects = compile_in_octave (core, include, objects_dir);
+  else
+    objects = compile_in_matlab (core, include, objects_dir);
+  end
   for k = 1:size (modules, 1)
     name = modules{k, 1};
-    sources = [modules(k, 2), core];
-    if exist ('OCTAVE_VERSION', 'builtin')
-      build_in_octave (name, sources, include, outdir);
+    printf_line ('build_slantfac: %s (%d of %d)', name, k, size (modules, 1));
+    if in_octave
+      link_in_octave (name, modules{k, 2}, objects, include, outdir);
     else
-      build_in_matlab (name, sources, include, outdir);
+      link_in_matlab (name, modules{k, 2}, objects, include, outdir);
     end
     help_file = fullfile (here, [name '.m']);
     if ~strcmp (canonical (outdir), canonical (here))
@@ -120,21 +134,96 @@ function modules = mex_functions (gateway)
   end
 end
 
-function build_in_octave (name, sources, include, outdir)
-  % mkoctfile takes extra compiler flags from the environment.
-  exact = ' -std=c++17 -ffp-contract=off -fno-fast-math';
-  saved = getenv ('CXXFLAGS');
-  setenv ('CXXFLAGS', [strtrim(mkoctfile ('-p', 'CXXFLAGS')) exact]);
-  args = [{'--mex'}, include, {'-o', fullfile(outdir, [name '.' mexext()])}, sources];
-  try
-    [status, output] = run_mkoctfile (args);
-  catch err
-    setenv ('CXXFLAGS', saved);
-    rethrow (err);
+function printf_line (varargin)
+  % One line of progress, shown at once.
+  fprintf ('%s\n', sprintf (varargin{:}));
+  if exist ('OCTAVE_VERSION', 'builtin')
+    fflush (stdout);
+  else
+    drawnow ('update');
   end
-  setenv ('CXXFLAGS', saved);
+end
+
+function remove_folder (folder)
+  if exist (folder, 'dir')
+    confirm_recursive_rmdir (false, 'local');
+    rmdir (folder, 's');
+  end
+end
+
+function saved = exact_flags_in_octave ()
+  % mkoctfile takes extra compiler flags from the environment: Octave's
+  % own, then the project's, which must win. Returns the caller's value.
+  saved = getenv ('CXXFLAGS');
+  setenv ('CXXFLAGS', [strtrim(mkoctfile ('-p', 'CXXFLAGS')) ...
+                       ' -std=c++17 -ffp-contract=off -fno-fast-math']);
+end
+
+function objects = object_names (sources, objects_dir, extension)
+  % The object file of each source: its name in objects_dir (the core's
+  % file names are distinct).
+  objects = cell (size (sources));
+  for k = 1:numel (sources)
+    [~, stem] = fileparts (sources{k});
+    objects{k} = fullfile (objects_dir, [stem extension]);
+  end
+  if numel (unique (objects)) ~= numel (objects)
+    error ('build_slantfac:list', 'build_slantfac: two core sources share a file name');
+  end
+end
+
+function objects = compile_in_octave (sources, include, objects_dir)
+  objects = object_names (sources, objects_dir, '.o');
+  saved = exact_flags_in_octave ();
+  restore = onCleanup (@() setenv ('CXXFLAGS', saved));
+  if ispc ()
+    for k = 1:numel (sources)
+      [status, output] = run_mkoctfile ([{'-c'}, include, {'-o', objects{k}, sources{k}}]);
+      if status ~= 0
+        compile_failed (sources{k}, output);
+      end
+    end
+    return;
+  end
+  % On POSIX systems the sources compile side by side, as many at once as
+  % the machine has cores; each one's messages are kept in its log.
+  program = fullfile (feval ('__octave_config_info__', 'bindir'), 'mkoctfile');
+  lines = cell (1, numel (sources));
+  for k = 1:numel (sources)
+    command = strjoin (cellfun (@shell_word, [{program, '-c'}, include, ...
+                                              {'-o', objects{k}, sources{k}}], ...
+                                'UniformOutput', false), ' ');
+    lines{k} = sprintf ('%s > %s 2>&1 || echo %d >> %s', command, ...
+                        shell_word ([objects{k} '.log']), k, ...
+                        shell_word (fullfile (objects_dir, 'failed')));
+  end
+  script = fullfile (objects_dir, 'compile.sh');
+  handle = fopen (script, 'w');
+  fprintf (handle, 'jobs=%d\n', max (1, nproc ()));
+  for k = 1:numel (lines)
+    % At most `jobs` compilers at once: wait for the batch before the next.
+    fprintf (handle, '%s &\n', lines{k});
+    if mod (k, max (1, nproc ())) == 0
+      fprintf (handle, 'wait\n');
+    end
+  end
+  fprintf (handle, 'wait\n');
+  fclose (handle);
+  system (['sh ' shell_word(script)]);
+  failed = fullfile (objects_dir, 'failed');
+  if exist (failed, 'file')
+    first = min (str2num (fileread (failed)));
+    compile_failed (sources{first}, fileread ([objects{first} '.log']));
+  end
+end
+
+function link_in_octave (name, gateway, objects, include, outdir)
+  saved = exact_flags_in_octave ();
+  restore = onCleanup (@() setenv ('CXXFLAGS', saved));
+  args = [{'--mex'}, include, {'-o', fullfile(outdir, [name '.' mexext()]), gateway}, objects];
+  [status, output] = run_mkoctfile (args);
   if status ~= 0
-    compile_failed (name, output);
+    compile_failed (['MEX function ' name], output);
   end
 end
 
@@ -160,7 +249,7 @@ function word = shell_word (text)
   word = ['''' strrep(text, '''', '''\''''') ''''];
 end
 
-function build_in_matlab (name, sources, include, outdir)
+function flags = exact_flags_in_matlab ()
   compiler = mex.getCompilerConfigurations ('C++', 'Selected');
   if ~isempty (compiler) && ~isempty (strfind (compiler(1).ShortName, 'MSVC'))
     % Microsoft's compiler: precise floating point never contracts.
@@ -168,17 +257,37 @@ function build_in_matlab (name, sources, include, outdir)
   else
     flags = 'CXXFLAGS=$CXXFLAGS -std=c++17 -ffp-contract=off -fno-fast-math';
   end
+end
+
+function objects = compile_in_matlab (sources, include, objects_dir)
+  if ispc ()
+    extension = '.obj';
+  else
+    extension = '.o';
+  end
+  objects = object_names (sources, objects_dir, extension);
   try
-    mex ('-silent', include{:}, flags, '-outdir', outdir, '-output', name, sources{:});
+    mex ('-silent', '-c', include{:}, exact_flags_in_matlab (), '-outdir', objects_dir, ...
+         sources{:});
   catch err
     % MATLAB's mex raises an error that holds the compiler's messages.
-    compile_failed (name, err.message);
+    compile_failed ('core', err.message);
   end
 end
 
-function compile_failed (name, output)
-  error ('build_slantfac:compile', 'build_slantfac: the MEX function %s did not compile:\n%s', ...
-         name, strtrim (output));
+function link_in_matlab (name, gateway, objects, include, outdir)
+  try
+    mex ('-silent', include{:}, exact_flags_in_matlab (), '-outdir', outdir, '-output', name, ...
+         gateway, objects{:});
+  catch err
+    compile_failed (['MEX function ' name], err.message);
+  end
+end
+
+function compile_failed (what, output)
+  % WHAT: 'MEX function NAME', or the core source that failed.
+  error ('build_slantfac:compile', 'build_slantfac: %s did not compile:\n%s', what, ...
+         strtrim (output));
 end
 
 function path = canonical (folder)
