@@ -1,5 +1,5 @@
-// The elementary functions of the core: every sine and cosine of the
-// models goes through these, so that one place decides which
+// The elementary functions of the core: every sine, cosine and exponential
+// of the models goes through these, so that one place decides which
 // implementation computes them (today the C library's; later the
 // project's own correctly rounded, vectorised ones). Not installed.
 #ifndef SLANTFAC_COMMON_ELEMENTARY_HPP
@@ -26,6 +26,9 @@ struct sine_and_cosine {
 };
 
 inline sine_and_cosine sine_cosine(double x) { return {sine(x), cosine(x)}; }
+
+// e^x.
+inline double exponential(double x) { return std::exp(x); }
 
 }  // namespace slantfac::detail
 

@@ -22,10 +22,12 @@ if(MODE STREQUAL "find_package")
     run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${STAGE_DIR}")
     file(GLOB_RECURSE installed RELATIVE "${STAGE_DIR}/include" "${STAGE_DIR}/include/*")
     list(SORT installed)
-    set(expected slantfac/batch.hpp slantfac/data_file_error.hpp slantfac/gmf.hpp
-        slantfac/gpt3.hpp slantfac/gradient.hpp slantfac/mapping.hpp slantfac/mapping_result.hpp
-        slantfac/niell.hpp slantfac/niell_tables.hpp slantfac/slant_delay.hpp
-        slantfac/slantfac.hpp slantfac/timeconv.hpp slantfac/vienna.hpp slantfac/vienna_data.hpp
+    set(expected slantfac/batch.hpp slantfac/data_file_error.hpp slantfac/fcul.hpp
+        slantfac/gmf.hpp slantfac/gpt3.hpp slantfac/gradient.hpp slantfac/mapping.hpp
+        slantfac/mapping_result.hpp slantfac/mendes_pavlis.hpp slantfac/niell.hpp
+        slantfac/niell_tables.hpp slantfac/optical_delay.hpp slantfac/precipitable_water.hpp
+        slantfac/slant_delay.hpp slantfac/slantfac.hpp slantfac/surface_meteorology.hpp
+        slantfac/timeconv.hpp slantfac/vienna.hpp slantfac/vienna_data.hpp
         slantfac/vienna_server.hpp slantfac/vmf1.hpp slantfac/vmf3.hpp slantfac/zenith_delay.hpp)
     if(NOT EXISTS "${STAGE_DIR}/share/slantfac/gpt3_5.grd")
         message(FATAL_ERROR "the GPT3 grid is not installed in share/slantfac/")
