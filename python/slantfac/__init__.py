@@ -1,5 +1,6 @@
 """slantfac: tropospheric mapping functions (Niell 1996, GMF, VMF1, VMF3 and
-the Chen-Herring gradient mapping function) over NumPy arrays.
+the Chen-Herring gradient mapping function), slant delays and the
+laser-ranging models of the IERS Conventions over NumPy arrays.
 
 A mapping function is the dimensionless ratio by which a zenith
 tropospheric delay is scaled to the slant delay at a given elevation. This
@@ -40,10 +41,23 @@ fetch_vienna(product, start, end, *, resolution=None, kind="grid", variant="oper
     "VMF3", t0, t1, resolution="1x1")) is a data set in one call.
 slant_delay(mjd, azimuth, elevation, latitude, longitude, height, source=None, *, ...)
     The slant delay of observations and its parts, from GPT3 or Vienna data.
+mendes_pavlis(pressure, temperature, water_vapour_pressure, wavelength, latitude, height)
+    The Mendes-Pavlis zenith delays at optical wavelengths (laser ranging).
+fcula(elevation, latitude, height, temperature), fculb(mjd, elevation, latitude, height)
+    The FCULa and FCULb optical mapping functions, with derivatives=True
+    their elevation derivatives.
+optical_slant_delay(mjd, elevation, latitude, longitude, height, wavelength, *, ...)
+    The optical slant delay of laser-ranging observations, from GPT3 or
+    measured meteorology.
+water_vapour_pressure(relative_humidity, temperature, pressure)
+    e from the relative humidity (CIPM-81/91).
+precipitable_water(zenith_wet_delay, mean_temperature=None, *, ...)
+    Precipitable water vapour from radio zenith wet delays (Bevis), Tm from
+    GPT3 when none is given.
 threads_from_environment()
     The thread count taken when a call names none.
 MappingFunctions, MappingDerivatives, GradientMapping, SplitMJD, Gpt3Values,
-SlantDelay, SlantDelayPartials
+SlantDelay, SlantDelayPartials, MendesPavlisDelays, OpticalMapping, OpticalSlantDelay
     The named tuples the functions return.
 Gpt3Grid, ViennaData, DataFileError
     Loaded grids and data sets, and the error of a refused data file.
@@ -67,8 +81,11 @@ from ._calendar import epoch_to_mjd, mjd_to_epoch
 from ._delay import gpt3, slant_delay, zenith_hydrostatic_delay, zenith_wet_delay
 from ._family import gmf, gradient, vmf1, vmf3
 from ._mapping import niell, slantfac
+from ._optical import (fcula, fculb, mendes_pavlis, optical_slant_delay, precipitable_water,
+                       water_vapour_pressure)
 from ._results import (GradientMapping, Gpt3Values, MappingDerivatives, MappingFunctions,
-                       SlantDelay, SlantDelayPartials, SplitMJD)
+                       MendesPavlisDelays, OpticalMapping, OpticalSlantDelay, SlantDelay,
+                       SlantDelayPartials, SplitMJD)
 from ._sources import DataFileError, Gpt3Grid, ViennaData, load_gpt3_grid, load_vienna
 from ._times import datetime_to_mjd, mjd_to_datetime
 from ._core import release_threads as _release_threads, threads_from_environment
@@ -84,7 +101,9 @@ __all__ = ["niell", "gmf", "vmf1", "vmf3", "gradient", "slantfac", "mjd_to_epoch
            "MappingDerivatives", "GradientMapping", "SplitMJD", "gpt3", "load_gpt3_grid",
            "zenith_hydrostatic_delay", "zenith_wet_delay", "load_vienna", "slant_delay",
            "Gpt3Values", "SlantDelay", "SlantDelayPartials", "Gpt3Grid", "ViennaData",
-           "DataFileError", "fetch_vienna", "ViennaFiles", "ViennaFetchError", "__version__"]
+           "DataFileError", "fetch_vienna", "ViennaFiles", "ViennaFetchError", "mendes_pavlis",
+           "water_vapour_pressure", "fcula", "fculb", "optical_slant_delay", "precipitable_water",
+           "MendesPavlisDelays", "OpticalMapping", "OpticalSlantDelay", "__version__"]
 
 # The public objects belong to the package (the pybind function
 # threads_from_environment keeps its own module).

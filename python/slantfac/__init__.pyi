@@ -15,6 +15,9 @@ from ._results import SplitMJD as SplitMJD
 from ._results import Gpt3Values as Gpt3Values
 from ._results import SlantDelay as SlantDelay
 from ._results import SlantDelayPartials as SlantDelayPartials
+from ._results import MendesPavlisDelays as MendesPavlisDelays
+from ._results import OpticalMapping as OpticalMapping
+from ._results import OpticalSlantDelay as OpticalSlantDelay
 from ._sources import DataFileError as DataFileError
 from ._sources import Gpt3Grid as Gpt3Grid
 from ._sources import ViennaData as ViennaData
@@ -610,3 +613,287 @@ def slant_delay(
     station: Union[None, str, bytes] = ...,
     threads: Optional[int] = ...,
 ) -> Union[SlantDelay[Any], SlantDelayPartials[Any]]: ...
+
+# The laser-ranging models and the precipitable water.
+_OpticalMapping = Literal["fcula", "fculb"]
+@overload
+def mendes_pavlis(
+    pressure: _Number,
+    temperature: _Number,
+    water_vapour_pressure: _Number,
+    wavelength: _Number,
+    latitude: _Number,
+    height: _Number,
+    *,
+    threads: Optional[int] = ...,
+) -> MendesPavlisDelays[float]: ...
+@overload
+def mendes_pavlis(
+    pressure: _Values,
+    temperature: _Values,
+    water_vapour_pressure: _Values,
+    wavelength: _Values,
+    latitude: _Values,
+    height: _Values,
+    *,
+    threads: Optional[int] = ...,
+) -> MendesPavlisDelays[_Floats]: ...
+@overload
+def mendes_pavlis(
+    pressure: Union[_Values, _ArrayContainer],
+    temperature: Union[_Values, _ArrayContainer],
+    water_vapour_pressure: Union[_Values, _ArrayContainer],
+    wavelength: Union[_Values, _ArrayContainer],
+    latitude: Union[_Values, _ArrayContainer],
+    height: Union[_Values, _ArrayContainer],
+    *,
+    threads: Optional[int] = ...,
+) -> MendesPavlisDelays[Any]: ...
+@overload
+def water_vapour_pressure(
+    relative_humidity: _Number,
+    temperature: _Number,
+    pressure: _Number,
+) -> float: ...
+@overload
+def water_vapour_pressure(
+    relative_humidity: _Values,
+    temperature: _Values,
+    pressure: _Values,
+) -> _Floats: ...
+@overload
+def water_vapour_pressure(
+    relative_humidity: Union[_Values, _ArrayContainer],
+    temperature: Union[_Values, _ArrayContainer],
+    pressure: Union[_Values, _ArrayContainer],
+) -> Any: ...
+@overload
+def fcula(
+    elevation: _Number,
+    latitude: _Number,
+    height: _Number,
+    temperature: _Number,
+    *,
+    derivatives: Literal[False] = ...,
+    threads: Optional[int] = ...,
+) -> float: ...
+@overload
+def fcula(
+    elevation: _Number,
+    latitude: _Number,
+    height: _Number,
+    temperature: _Number,
+    *,
+    derivatives: Literal[True],
+    threads: Optional[int] = ...,
+) -> OpticalMapping[float]: ...
+@overload
+def fcula(
+    elevation: _Values,
+    latitude: _Values,
+    height: _Values,
+    temperature: _Values,
+    *,
+    derivatives: Literal[False] = ...,
+    threads: Optional[int] = ...,
+) -> _Floats: ...
+@overload
+def fcula(
+    elevation: _Values,
+    latitude: _Values,
+    height: _Values,
+    temperature: _Values,
+    *,
+    derivatives: Literal[True],
+    threads: Optional[int] = ...,
+) -> OpticalMapping[_Floats]: ...
+@overload
+def fcula(
+    elevation: Union[_Values, _ArrayContainer],
+    latitude: Union[_Values, _ArrayContainer],
+    height: Union[_Values, _ArrayContainer],
+    temperature: Union[_Values, _ArrayContainer],
+    *,
+    derivatives: Literal[False] = ...,
+    threads: Optional[int] = ...,
+) -> Any: ...
+@overload
+def fcula(
+    elevation: Union[_Values, _ArrayContainer],
+    latitude: Union[_Values, _ArrayContainer],
+    height: Union[_Values, _ArrayContainer],
+    temperature: Union[_Values, _ArrayContainer],
+    *,
+    derivatives: Literal[True],
+    threads: Optional[int] = ...,
+) -> OpticalMapping[Any]: ...
+@overload
+def fcula(
+    elevation: Union[_Values, _ArrayContainer],
+    latitude: Union[_Values, _ArrayContainer],
+    height: Union[_Values, _ArrayContainer],
+    temperature: Union[_Values, _ArrayContainer],
+    *,
+    derivatives: bool,
+    threads: Optional[int] = ...,
+) -> Union[Any, OpticalMapping[Any]]: ...
+@overload
+def fculb(
+    mjd: Union[_Number, _Time],
+    elevation: _Number,
+    latitude: _Number,
+    height: _Number,
+    *,
+    derivatives: Literal[False] = ...,
+    threads: Optional[int] = ...,
+) -> float: ...
+@overload
+def fculb(
+    mjd: Union[_Number, _Time],
+    elevation: _Number,
+    latitude: _Number,
+    height: _Number,
+    *,
+    derivatives: Literal[True],
+    threads: Optional[int] = ...,
+) -> OpticalMapping[float]: ...
+@overload
+def fculb(
+    mjd: _Times,
+    elevation: _Values,
+    latitude: _Values,
+    height: _Values,
+    *,
+    derivatives: Literal[False] = ...,
+    threads: Optional[int] = ...,
+) -> _Floats: ...
+@overload
+def fculb(
+    mjd: _Times,
+    elevation: _Values,
+    latitude: _Values,
+    height: _Values,
+    *,
+    derivatives: Literal[True],
+    threads: Optional[int] = ...,
+) -> OpticalMapping[_Floats]: ...
+@overload
+def fculb(
+    mjd: Union[_Times, _ArrayContainer],
+    elevation: Union[_Values, _ArrayContainer],
+    latitude: Union[_Values, _ArrayContainer],
+    height: Union[_Values, _ArrayContainer],
+    *,
+    derivatives: Literal[False] = ...,
+    threads: Optional[int] = ...,
+) -> Any: ...
+@overload
+def fculb(
+    mjd: Union[_Times, _ArrayContainer],
+    elevation: Union[_Values, _ArrayContainer],
+    latitude: Union[_Values, _ArrayContainer],
+    height: Union[_Values, _ArrayContainer],
+    *,
+    derivatives: Literal[True],
+    threads: Optional[int] = ...,
+) -> OpticalMapping[Any]: ...
+@overload
+def fculb(
+    mjd: Union[_Times, _ArrayContainer],
+    elevation: Union[_Values, _ArrayContainer],
+    latitude: Union[_Values, _ArrayContainer],
+    height: Union[_Values, _ArrayContainer],
+    *,
+    derivatives: bool,
+    threads: Optional[int] = ...,
+) -> Union[Any, OpticalMapping[Any]]: ...
+@overload
+def optical_slant_delay(
+    mjd: Union[_Number, _Time],
+    elevation: _Number,
+    latitude: _Number,
+    longitude: _Number,
+    height: _Number,
+    wavelength: _Number,
+    *,
+    source: Optional[Gpt3Grid] = ...,
+    pressure: Optional[_Number] = ...,
+    temperature: Optional[_Number] = ...,
+    water_vapour_pressure: Optional[_Number] = ...,
+    mapping: _OpticalMapping = ...,
+    datum: _Datum = ...,
+    threads: Optional[int] = ...,
+) -> OpticalSlantDelay[float]: ...
+@overload
+def optical_slant_delay(
+    mjd: _Times,
+    elevation: _Values,
+    latitude: _Values,
+    longitude: _Values,
+    height: _Values,
+    wavelength: _Values,
+    *,
+    source: Optional[Gpt3Grid] = ...,
+    pressure: Optional[_Values] = ...,
+    temperature: Optional[_Values] = ...,
+    water_vapour_pressure: Optional[_Values] = ...,
+    mapping: _OpticalMapping = ...,
+    datum: _Datum = ...,
+    threads: Optional[int] = ...,
+) -> OpticalSlantDelay[_Floats]: ...
+@overload
+def optical_slant_delay(
+    mjd: Union[_Times, _ArrayContainer],
+    elevation: Union[_Values, _ArrayContainer],
+    latitude: Union[_Values, _ArrayContainer],
+    longitude: Union[_Values, _ArrayContainer],
+    height: Union[_Values, _ArrayContainer],
+    wavelength: Union[_Values, _ArrayContainer],
+    *,
+    source: Optional[Gpt3Grid] = ...,
+    pressure: Optional[Union[_Values, _ArrayContainer]] = ...,
+    temperature: Optional[Union[_Values, _ArrayContainer]] = ...,
+    water_vapour_pressure: Optional[Union[_Values, _ArrayContainer]] = ...,
+    mapping: _OpticalMapping = ...,
+    datum: _Datum = ...,
+    threads: Optional[int] = ...,
+) -> OpticalSlantDelay[Any]: ...
+@overload
+def precipitable_water(
+    zenith_wet_delay: _Number,
+    mean_temperature: Optional[_Number] = ...,
+    *,
+    surface_temperature: Optional[_Number] = ...,
+    mjd: Optional[Union[_Number, _Time]] = ...,
+    latitude: Optional[_Number] = ...,
+    longitude: Optional[_Number] = ...,
+    height: Optional[_Number] = ...,
+    grid: _Grid = ...,
+    threads: Optional[int] = ...,
+) -> float: ...
+@overload
+def precipitable_water(
+    zenith_wet_delay: _Values,
+    mean_temperature: Optional[_Values] = ...,
+    *,
+    surface_temperature: Optional[_Values] = ...,
+    mjd: Optional[_Times] = ...,
+    latitude: Optional[_Values] = ...,
+    longitude: Optional[_Values] = ...,
+    height: Optional[_Values] = ...,
+    grid: _Grid = ...,
+    threads: Optional[int] = ...,
+) -> _Floats: ...
+@overload
+def precipitable_water(
+    zenith_wet_delay: Union[_Values, _ArrayContainer],
+    mean_temperature: Optional[Union[_Values, _ArrayContainer]] = ...,
+    *,
+    surface_temperature: Optional[Union[_Values, _ArrayContainer]] = ...,
+    mjd: Optional[Union[_Times, _ArrayContainer]] = ...,
+    latitude: Optional[Union[_Values, _ArrayContainer]] = ...,
+    longitude: Optional[Union[_Values, _ArrayContainer]] = ...,
+    height: Optional[Union[_Values, _ArrayContainer]] = ...,
+    grid: _Grid = ...,
+    threads: Optional[int] = ...,
+) -> Any: ...

@@ -234,3 +234,108 @@ def vienna_server_files(
     product: str, kind: str, resolution: str, variant: str, start: float, end: float
 ) -> List[Dict[str, Any]]: ...
 def vienna_server_orography(product: str, resolution: str) -> Dict[str, Any]: ...
+def mendes_pavlis_point(
+    pressure: float,
+    temperature: float,
+    water_vapour_pressure: float,
+    wavelength: float,
+    latitude: float,
+    height: float,
+) -> Tuple[float, float, float]: ...
+def water_vapour_pressure_point(
+    relative_humidity: float, temperature: float, pressure: float
+) -> float: ...
+def fcula_point(elevation: float, latitude: float, height: float, temperature: float) -> float: ...
+def fcula_derivative_point(
+    elevation: float, latitude: float, height: float, temperature: float
+) -> _Pair: ...
+def fculb_point(mjd: float, elevation: float, latitude: float, height: float) -> float: ...
+def fculb_derivative_point(mjd: float, elevation: float, latitude: float, height: float) -> _Pair: ...
+def optical_slant_delay_point(
+    grid: Gpt3Grid,
+    mapping: str,
+    orthometric: bool,
+    mjd: float,
+    elevation: float,
+    latitude: float,
+    longitude: float,
+    height: float,
+    wavelength: float,
+) -> _Four: ...
+def optical_slant_delay_measured_point(
+    grid: Optional[Gpt3Grid],
+    mapping: str,
+    orthometric: bool,
+    mjd: float,
+    elevation: float,
+    latitude: float,
+    longitude: float,
+    height: float,
+    wavelength: float,
+    pressure: float,
+    temperature: float,
+    water_vapour_pressure: float,
+) -> _Four: ...
+def precipitable_water_point(zenith_wet_delay: float, mean_temperature: float) -> float: ...
+def bevis_mean_temperature_point(surface_temperature: float) -> float: ...
+def mendes_pavlis_series(
+    pressure: _Array,
+    temperature: _Array,
+    water_vapour_pressure: _Array,
+    wavelength: _Array,
+    latitude: _Array,
+    height: _Array,
+    hydrostatic_out: _Array,
+    non_hydrostatic_out: Optional[_Array],
+    total_out: Optional[_Array],
+    threads: int,
+) -> None: ...
+def water_vapour_pressure_series(
+    relative_humidity: _Array,
+    temperature: _Array,
+    pressure: _Array,
+    water_vapour_pressure_out: _Array,
+) -> None: ...
+def fcula_series(
+    elevation: _Array,
+    latitude: _Array,
+    height: _Array,
+    temperature: _Array,
+    mapping_out: _Array,
+    derivative_out: Optional[_Array],
+    threads: int,
+) -> None: ...
+def fculb_series(
+    mjd: _Array,
+    elevation: _Array,
+    latitude: _Array,
+    height: _Array,
+    mapping_out: _Array,
+    derivative_out: Optional[_Array],
+    threads: int,
+) -> None: ...
+def optical_slant_delay_series(
+    grid: Optional[Gpt3Grid],
+    mapping: str,
+    orthometric: bool,
+    mjd: _Array,
+    elevation: _Array,
+    latitude: _Array,
+    longitude: _Array,
+    height: _Array,
+    wavelength: _Array,
+    pressure: Optional[_Array],
+    temperature: Optional[_Array],
+    water_vapour_pressure: Optional[_Array],
+    total_out: _Array,
+    hydrostatic_out: Optional[_Array],
+    non_hydrostatic_out: Optional[_Array],
+    mapping_out: Optional[_Array],
+    threads: int,
+) -> None: ...
+def precipitable_water_series(
+    zenith_wet_delay: _Array, mean_temperature: _Array, pwv_out: _Array, threads: int
+) -> None: ...
+def bevis_mean_temperature_series(
+    surface_temperature: _Array, mean_temperature_out: _Array, threads: int
+) -> None: ...

@@ -80,3 +80,30 @@ class SlantDelayPartials(NamedTuple):
     wet_mapping: Any
     gradient_north: Any
     gradient_east: Any
+
+
+class MendesPavlisDelays(NamedTuple):
+    """The zenith delays of Mendes and Pavlis at an optical wavelength, in
+    metres: hydrostatic, non-hydrostatic and their sum, the total that a
+    single optical mapping function scales."""
+    hydrostatic: Any
+    non_hydrostatic: Any
+    total: Any
+
+
+class OpticalMapping(NamedTuple):
+    """An optical mapping function (FCULa, FCULb; dimensionless) with its
+    derivative with respect to elevation (per radian)."""
+    mapping: Any
+    derivative: Any
+
+
+class OpticalSlantDelay(NamedTuple):
+    """An optical slant delay and its parts, in metres: total = mapping x
+    the total zenith delay, hydrostatic and non_hydrostatic its parts
+    mapped the same way, and the mapping function itself (the partial
+    with respect to the zenith delay, dimensionless)."""
+    total: Any
+    hydrostatic: Any
+    non_hydrostatic: Any
+    mapping: Any

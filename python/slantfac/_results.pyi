@@ -53,3 +53,18 @@ class SlantDelayPartials(NamedTuple, Generic[_T]):
     wet_mapping: _T
     gradient_north: _T
     gradient_east: _T
+
+class MendesPavlisDelays(NamedTuple, Generic[_T]):
+    hydrostatic: _T
+    non_hydrostatic: _T
+    total: _T
+
+class OpticalMapping(NamedTuple, Generic[_T]):
+    mapping: _T
+    derivative: _T
+
+class OpticalSlantDelay(NamedTuple, Generic[_T]):
+    total: _T
+    hydrostatic: _T
+    non_hydrostatic: _T
+    mapping: _T

@@ -173,6 +173,7 @@ void register_mapping(py::module_& m);
 void register_calendar(py::module_& m);
 void register_sources(py::module_& m);
 void register_delay(py::module_& m);
+void register_optical(py::module_& m);
 
 }  // namespace slantfac_python
 

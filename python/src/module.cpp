@@ -11,6 +11,7 @@ PYBIND11_MODULE(_core, m) {
     slantfac_python::register_calendar(m);
     slantfac_python::register_sources(m);
     slantfac_python::register_delay(m);
+    slantfac_python::register_optical(m);
     m.def("release_threads", &slantfac::release_threads,
           py::call_guard<py::gil_scoped_release>(),
           "Ends the threads that batches keep between calls (a later batch starts them "

@@ -32,6 +32,16 @@
 //                         gradient_east, from GPT3 on default_gpt3_grid(), or
 //   slant_delay OROGRAPHY FILE...   the same from the Vienna grid data set of
 //                         those files (load_vienna(FILES, OROGRAPHY))
+//   mendes_pavlis         pressure temperature e wavelength latitude height
+//                         -> hydrostatic non_hydrostatic total
+//   water_vapour_pressure relative_humidity temperature pressure -> e
+//   fcula_derivative      elevation latitude height temperature -> mapping derivative
+//   fculb_derivative      mjd elevation latitude height -> mapping derivative
+//   optical_slant_delay   mjd elevation latitude longitude height wavelength -> total
+//                         hydrostatic non_hydrostatic mapping, from GPT3 on
+//                         default_gpt3_grid(), FCULa
+//   optical_slant_delay_measured  the same and pressure temperature e -> the same
+//   precipitable_water    zenith_wet_delay mean_temperature -> pwv
 #include <slantfac/slantfac.hpp>
 
 #include <cinttypes>
@@ -58,7 +68,9 @@ constexpr function_entry FUNCTIONS[] = {
     {"niell_derivatives", 4}, {"gmf", 5}, {"gmf_derivatives", 5}, {"vmf1", 5},
     {"vmf1_derivatives", 5}, {"vmf1_ht", 6}, {"vmf1_ht_derivatives", 6}, {"vmf3", 6},
     {"vmf3_derivatives", 6}, {"vmf3_ht", 7}, {"vmf3_ht_derivatives", 7}, {"gradient", 3},
-    {"gpt3", 5}, {"slant_delay", 6},
+    {"gpt3", 5}, {"slant_delay", 6}, {"mendes_pavlis", 6}, {"water_vapour_pressure", 3},
+    {"fcula_derivative", 4}, {"fculb_derivative", 4}, {"optical_slant_delay", 6},
+    {"optical_slant_delay_measured", 9}, {"precipitable_water", 2},
 };
 
 // The source of slant_delay: GPT3 unless Vienna files were named.
@@ -123,6 +135,30 @@ std::vector<double> evaluate(const std::string& function, const std::vector<doub
             slant_delay(in[0], in[1], in[2], in[3], in[4], in[5], slant_delay_source);
         return {r.total, r.hydrostatic, r.wet, r.gradient, r.wet_mapping, r.gradient_north,
                 r.gradient_east};
+    }
+    if (function == "mendes_pavlis") {
+        const mendes_pavlis_result r = mendes_pavlis(in[0], in[1], in[2], in[3], in[4], in[5]);
+        return {r.hydrostatic, r.non_hydrostatic, r.total};
+    }
+    if (function == "water_vapour_pressure") {
+        return {water_vapour_pressure(in[0], in[1], in[2])};
+    }
+    if (function == "fcula_derivative" || function == "fculb_derivative") {
+        const fcul_derivative r = function == "fcula_derivative"
+                                      ? fcula_derivative(in[0], in[1], in[2], in[3])
+                                      : fculb_derivative(in[0], in[1], in[2], in[3]);
+        return {r.mapping, r.derivative};
+    }
+    if (function == "optical_slant_delay" || function == "optical_slant_delay_measured") {
+        const optical_delay_result r =
+            in.size() == 6
+                ? optical_slant_delay(in[0], in[1], in[2], in[3], in[4], in[5])
+                : optical_slant_delay(in[0], in[1], in[2], in[3], in[4], in[5],
+                                      surface_meteorology{in[6], in[7], in[8]});
+        return {r.total, r.hydrostatic, r.non_hydrostatic, r.mapping};
+    }
+    if (function == "precipitable_water") {
+        return {precipitable_water(in[0], in[1])};
     }
     if (function == "mjd_to_epoch" || function == "mjd_to_epoch_split") {
         slantfac::epoch out;

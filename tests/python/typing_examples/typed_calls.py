@@ -53,3 +53,13 @@ reveal_type(slantfac.load_vienna(fetched).kind)  # builtins.str
 reveal_type(fetched[0])  # builtins.str
 reveal_type(slantfac.slant_delay(58447.0, 0.5, 0.3, 48.2, 16.37, 156.0).total)  # builtins.float
 reveal_type(slantfac.slant_delay(58447.0, 0.5, elevation, 48.2, 16.37, 156.0, partials=True).wet_mapping)  # numpy.ndarray[Any, numpy.dtype[numpy.floating[numpy._typing._64Bit]]]
+reveal_type(slantfac.mendes_pavlis(798.4, 300.15, 14.3, 0.532, 30.7, 2010.0))  # MendesPavlisDelays[builtins.float]
+reveal_type(slantfac.mendes_pavlis(798.4, 300.15, 14.3, [0.355, 0.532], 30.7, 2010.0).total)  # numpy.ndarray[Any, numpy.dtype[numpy.floating[numpy._typing._64Bit]]]
+reveal_type(slantfac.fcula(0.3, 30.7, 2075.0, 300.15))  # builtins.float
+reveal_type(slantfac.fcula(elevation, 30.7, 2075.0, 300.15, derivatives=True).derivative)  # numpy.ndarray[Any, numpy.dtype[numpy.floating[numpy._typing._64Bit]]]
+reveal_type(slantfac.fculb(datetime.date(2009, 8, 12), 0.3, 30.7, 2075.0, derivatives=True))  # OpticalMapping[builtins.float]
+reveal_type(slantfac.optical_slant_delay(55055.0, 0.6, 30.7, 256.0, 2010.0, 0.532, mapping="fculb").total)  # builtins.float
+reveal_type(slantfac.optical_slant_delay(55055.0, elevation, 30.7, 256.0, 2010.0, 0.532, pressure=798.4, temperature=300.15, water_vapour_pressure=14.3).mapping)  # numpy.ndarray[Any, numpy.dtype[numpy.floating[numpy._typing._64Bit]]]
+reveal_type(slantfac.water_vapour_pressure(0.4, 300.15, 798.4))  # builtins.float
+reveal_type(slantfac.precipitable_water(0.2, 270.0))  # builtins.float
+reveal_type(slantfac.precipitable_water(elevation, mjd=56141.0, latitude=48.2, longitude=16.37, height=156.0))  # numpy.ndarray[Any, numpy.dtype[numpy.floating[numpy._typing._64Bit]]]

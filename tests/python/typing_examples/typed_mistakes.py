@@ -17,3 +17,5 @@ slantfac.vmf1(55055.0, 0.3, 38.4, 1.2e-3, 5e-4)  # error: call-overload
 slantfac.gradient(0.3, azimuth="north")  # error: arg-type
 slantfac.slant_delay(58447.0, 0.5, 0.3, 48.2, 16.37, 156.0, datum="geoid")  # error: call-overload
 slantfac.fetch_vienna("VMF3", 58447.0, 58448.0, resolution=5)  # error: arg-type
+slantfac.optical_slant_delay(55055.0, 0.6, 30.7, 256.0, 2010.0, 0.532, mapping="niell")  # error: call-overload
+e: float = slantfac.mendes_pavlis(798.4, 300.15, 14.3, 0.532, 30.7, 2010.0).wet  # error: attr-defined
