@@ -30,6 +30,20 @@
 // and the options last set by a line (none: the defaults)
 //   options MAPPING DATUM C      a mapping_choice and a height_datum by
 //                                index, C in hex
+// and, for the laser-ranging family and the precipitable water, in the
+// MEX functions' output order:
+//   mendes_pavlis  p T e lambda latitude height  (3: ZTD, ZHD, ZNHD)
+//   vapour_pressure  rh T p                       (1)
+//   fcula    elevation latitude height T          (2: m, dm/de)
+//   fculb    mjd elevation latitude height        (2)
+//   optical  mjd elevation latitude longitude height lambda  (4: total,
+//            hydrostatic, non-hydrostatic, m; from GPT3 on the default grid)
+//   optical_measured  the same and p T e          (4)
+//   pwv      zwd Tm                               (1)
+//   bevis    Ts                                   (1: Tm)
+// optical and optical_measured use the options last set by a line
+//   optical_options MAPPING DATUM  an optical_mapping and a height_datum by
+//                                index (the undulations of the default grid)
 #include <slantfac/slant_delay.hpp>
 #include <slantfac/slantfac.hpp>
 #include <slantfac/zenith_delay.hpp>
@@ -130,11 +144,47 @@ bool delay_family(const std::string& name, const std::vector<double>& in,
     return true;
 }
 
+// The laser-ranging family's results for one line, false for another name
+// or field count.
+bool optical_family(const std::string& name, const std::vector<double>& in,
+                    const slantfac::optical_delay_options& options) {
+    if (name == "mendes_pavlis" && in.size() == 6) {
+        const slantfac::mendes_pavlis_result r =
+            slantfac::mendes_pavlis(in[0], in[1], in[2], in[3], in[4], in[5]);
+        print_values({r.total, r.hydrostatic, r.non_hydrostatic});
+    } else if (name == "vapour_pressure" && in.size() == 3) {
+        print_values({slantfac::water_vapour_pressure(in[0], in[1], in[2])});
+    } else if ((name == "fcula" || name == "fculb") && in.size() == 4) {
+        const slantfac::fcul_derivative r =
+            name == "fcula" ? slantfac::fcula_derivative(in[0], in[1], in[2], in[3])
+                            : slantfac::fculb_derivative(in[0], in[1], in[2], in[3]);
+        print_values({r.mapping, r.derivative});
+    } else if ((name == "optical" && in.size() == 6) ||
+               (name == "optical_measured" && in.size() == 9)) {
+        const slantfac::optical_delay_result r =
+            in.size() == 6
+                ? slantfac::optical_slant_delay(in[0], in[1], in[2], in[3], in[4], in[5],
+                                                slantfac::default_gpt3_grid(), options)
+                : slantfac::optical_slant_delay(in[0], in[1], in[2], in[3], in[4], in[5],
+                                                slantfac::surface_meteorology{in[6], in[7], in[8]},
+                                                options);
+        print_values({r.total, r.hydrostatic, r.non_hydrostatic, r.mapping});
+    } else if (name == "pwv" && in.size() == 2) {
+        print_values({slantfac::precipitable_water(in[0], in[1])});
+    } else if (name == "bevis" && in.size() == 1) {
+        print_values({slantfac::bevis_mean_temperature(in[0])});
+    } else {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main() {
     slantfac::delay_source source;
     slantfac::slant_delay_options options;
+    slantfac::optical_delay_options optical_options;
     std::string line;
     std::size_t line_number = 0;
     while (std::getline(std::cin, line)) {
@@ -158,6 +208,16 @@ int main() {
             std::printf("options\n");
             continue;
         }
+        if (name == "optical_options") {
+            int mapping = 0;
+            int datum = 0;
+            fields >> mapping >> datum;
+            optical_options.mapping = static_cast<slantfac::optical_mapping>(mapping);
+            optical_options.datum = static_cast<slantfac::height_datum>(datum);
+            optical_options.undulation_grid = slantfac::default_gpt3_grid();
+            std::printf("optical_options\n");
+            continue;
+        }
         const core_function* function = nullptr;
         for (const core_function& f : FUNCTIONS) {
             if (name == f.name) {
@@ -169,7 +229,8 @@ int main() {
         while (fields >> field) {
             in.push_back(from_bits(std::stoull(field, nullptr, 16)));
         }
-        if (function == nullptr && delay_family(name, in, source, options)) {
+        if (function == nullptr && (delay_family(name, in, source, options) ||
+                                    optical_family(name, in, optical_options))) {
             continue;
         }
         if (function == nullptr || in.size() != function->inputs) {
