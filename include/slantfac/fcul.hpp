@@ -99,8 +99,9 @@ fcul_derivative fcula_derivative(double elevation, double latitude, double heigh
 ///    August 2009 0 h = MJD 55055, 15 degrees) gives 3.800758725284346, the
 ///    routine's printed 3.800758725284345996, to 0.0 in double.
 /// 2. Latitude 0 (and -0) is northern, as in Mendes' fculb (the C++ port
-///    of FCUL_B.F counts 0 as southern; the two differ by up to 9.5e-4 at 10
-///    degrees there: docs/mapping-functions-errata.md).
+///    of FCUL_B.F counts 0 as southern: 9.5e-4 apart at 10 degrees on day
+///    100, up to 2.9e-3 at 10 and 1.6e-2 at 5 degrees over the year; see
+///    docs/mapping-functions-errata.md).
 /// 3. At the zenith the value is exactly 1. A NaN input gives NaN; nothing
 ///    is refused.
 double fculb(double mjd, double elevation, double latitude, double height);

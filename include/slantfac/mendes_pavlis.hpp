@@ -13,7 +13,7 @@
 // (TN36 eqs. 9.3 to 9.7) with C_CO2 = 1 + 0.534e-6 (x_c - 450), x_c = 375
 // ppm of CO2. The total d_h + d_nh is mapped to the elevation with one
 // mapping function, FCULa or FCULb (fcul.hpp); the non-hydrostatic part is
-// no radio zenith wet delay (about 0.16 mm per hPa of e, some 40 times
+// no radio zenith wet delay (about 0.16 mm per hPa of e, some 70 times
 // less) and the precipitable water (precipitable_water.hpp) does not apply
 // to it.
 //

@@ -13,7 +13,7 @@
 //
 // Only radio zenith wet delays convert so (GNSS, VLBI; zenith_wet_delay of
 // zenith_delay.hpp, or an estimated one): the non-hydrostatic delay at
-// optical wavelengths of mendes_pavlis.hpp is some 40 times smaller per hPa
+// optical wavelengths of mendes_pavlis.hpp is some 70 times smaller per hPa
 // of water vapour and must not be converted with Pi. Tm comes from GPT3
 // (gpt3_result::mean_temperature), from a weather model or radiosondes, or
 // from the surface temperature with Bevis' regression

@@ -25,7 +25,7 @@
 %   Any input may instead hold a single point that serves all N points.
 %
 %   Outputs: N x 1 double columns (0x1 for N = 0), metres. ZNHD is no radio
-%   zenith wet delay (about 0.16 mm per hPa of E, 40 times less):
+%   zenith wet delay (about 0.16 mm per hPa of E, 70 times less):
 %   SLANTFAC_PWV does not apply to it.
 %
 %   Refused values: a wavelength outside 0.355 to 1.064 micrometres fails

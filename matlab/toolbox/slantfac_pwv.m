@@ -18,7 +18,7 @@
 %
 %   Only RADIO zenith wet delays convert so (GNSS, VLBI: SLANTFAC_ZWD, an
 %   estimated one). The non-hydrostatic delay of SLANTFAC_MENDES_PAVLIS, at
-%   optical wavelengths, is some 40 times smaller per hPa of water vapour
+%   optical wavelengths, is some 70 times smaller per hPa of water vapour
 %   and must not be converted.
 %
 %   Inputs, each a full, real double array:

@@ -102,7 +102,7 @@ def mendes_pavlis(pressure, temperature, water_vapour_pressure, wavelength, lati
     MendesPavlisDelays
         ``(hydrostatic, non_hydrostatic, total)`` zenith delays, metres. The
         non-hydrostatic delay is no radio zenith wet delay (some 0.16 mm per
-        hPa of e, 40 times less): ``precipitable_water`` does not apply to
+        hPa of e, 70 times less): ``precipitable_water`` does not apply to
         it.
     {shared}
     {refused}
@@ -496,7 +496,7 @@ def precipitable_water(zenith_wet_delay, mean_temperature=None, *, surface_tempe
 
     Only radio zenith wet delays (GNSS, VLBI: ``zenith_wet_delay``, an
     estimated one) convert so; the optical non-hydrostatic delay of
-    ``mendes_pavlis`` is some 40 times smaller per hPa of water vapour and
+    ``mendes_pavlis`` is some 70 times smaller per hPa of water vapour and
     must not be converted.
 
     Parameters

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <memory>
 
 #include "batch/batch_runner.hpp"
 #include "common/constants.hpp"
@@ -210,7 +209,7 @@ bool optical_slant_delay(std::size_t count, input_series mjd, input_series eleva
             detail::last_value<detail::vienna_season> season;
             kept_dispersion dispersion;
         };
-        const std::unique_ptr<kept> state(new kept);
+        kept state;
         for (std::size_t k = begin; k < end; ++k) {
             const double t = value_at(in.mjd, k);
             const double lat = value_at(in.latitude, k);
@@ -218,15 +217,15 @@ bool optical_slant_delay(std::size_t count, input_series mjd, input_series eleva
             const double h = value_at(in.height, k);
             bool fresh = false;
             site_values& site =
-                state->sites.find({bits_of(lat), bits_of(lon), bits_of(h), bits_of(t)}, fresh);
+                state.sites.find({bits_of(lat), bits_of(lon), bits_of(h), bits_of(t)}, fresh);
             if (fresh) {
-                const detail::vienna_season& season = state->season.at(
+                const detail::vienna_season& season = state.season.at(
                     bits_of(t), [t] { return detail::vienna_season_at(t); });
                 site = gpt3_site(*grids.source, season, mapping, t, lat, lon,
                                  ellipsoidal_height(grids, lat, lon, h));
             }
             store(out, k,
-                  delay_at(site, state->dispersion.at(value_at(in.wavelength, k)),
+                  delay_at(site, state.dispersion.at(value_at(in.wavelength, k)),
                            value_at(in.elevation, k)));
         }
     });
