@@ -117,15 +117,18 @@ struct fcul_outputs {
 };
 
 /// fcula for N points, element k to the bit what fcula_derivative gives for
-/// point k, for every thread count. The temperatures are checked first, all
-/// of them: an input_domain_error names the first point refused and leaves
-/// the outputs unwritten. Returns false when stopped.
+/// point k, for every thread count. The inputs are checked first:
+/// std::invalid_argument when count > 0 and an input series is null (each
+/// is needed), then an input_domain_error naming the first temperature
+/// refused; no output is written then. Returns false when stopped.
 bool fcula(std::size_t count, input_series elevation, input_series latitude,
            input_series height, input_series temperature, const fcul_outputs& out,
            const batch_options& options = {});
 
 /// fculb for N points, element k to the bit what fculb_derivative gives for
-/// point k, for every thread count. Returns false when stopped.
+/// point k, for every thread count. Throws std::invalid_argument, before it
+/// writes anything, when count > 0 and an input series is null. Returns
+/// false when stopped.
 bool fculb(std::size_t count, input_series mjd, input_series elevation, input_series latitude,
            input_series height, const fcul_outputs& out, const batch_options& options = {});
 

@@ -105,8 +105,9 @@ struct mendes_pavlis_outputs {
 
 /// mendes_pavlis for N points, element k to the bit what mendes_pavlis
 /// gives for point k, for every thread count. The inputs are checked first,
-/// all of them: an input_domain_error names the first point refused
-/// (point()) and leaves the outputs unwritten. Returns false when
+/// all of them: std::invalid_argument when count > 0 and an input series is
+/// null (each is needed), then an input_domain_error naming the first point
+/// refused (point()); no output is written then. Returns false when
 /// options.stop_requested stopped it, else true.
 bool mendes_pavlis(std::size_t count, input_series pressure, input_series temperature,
                    input_series water_vapour_pressure, input_series wavelength,

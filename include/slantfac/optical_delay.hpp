@@ -129,9 +129,10 @@ struct meteorology_series {
 /// optical_slant_delay from GPT3 for N observations, element k to the bit
 /// what the single-point form gives for point k, for every thread count.
 /// Sites and epochs repeated from point to point share GPT3 and the
-/// mapping coefficients. The wavelengths are checked first (an
-/// input_domain_error names the first point refused; no output is
-/// written then). Returns false when stopped.
+/// mapping coefficients. The inputs are checked first: std::invalid_argument
+/// when count > 0 and an input series is null (each is needed), then an
+/// input_domain_error naming the first wavelength refused; no output is
+/// written then. Returns false when stopped.
 bool optical_slant_delay(std::size_t count, input_series mjd, input_series elevation,
                          input_series latitude, input_series longitude, input_series height,
                          input_series wavelength, const gpt3_grid& grid,
@@ -139,7 +140,8 @@ bool optical_slant_delay(std::size_t count, input_series mjd, input_series eleva
                          const batch_options& batch = {});
 
 /// optical_slant_delay from the user's meteorology for N observations, the
-/// same way; every input is checked first.
+/// same way; every input is checked first (the meteorology's series too,
+/// then each point's values as the single-point form checks them).
 bool optical_slant_delay(std::size_t count, input_series mjd, input_series elevation,
                          input_series latitude, input_series longitude, input_series height,
                          input_series wavelength, const meteorology_series& meteorology,

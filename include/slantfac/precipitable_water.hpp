@@ -92,14 +92,15 @@ double bevis_mean_temperature(double surface_temperature);
 
 /// precipitable_water for N points into pwv_out (N doubles), element k to
 /// the bit what precipitable_water gives for point k, for every thread
-/// count. The mean temperatures are checked first, all of them: an
-/// input_domain_error names the first point refused and leaves the output
-/// unwritten. Returns false when stopped.
+/// count. The inputs are checked first: std::invalid_argument when count >
+/// 0 and a series or pwv_out is null, then an input_domain_error naming the
+/// first Tm refused; nothing is written then. Returns false when stopped.
 bool precipitable_water(std::size_t count, input_series zenith_wet_delay,
                         input_series mean_temperature, double* pwv_out,
                         const batch_options& options = {});
 
-/// bevis_mean_temperature for N points into tm_out, checked the same way.
+/// bevis_mean_temperature for N points into tm_out, checked the same way
+/// (the series and tm_out, then the temperatures).
 bool bevis_mean_temperature(std::size_t count, input_series surface_temperature,
                             double* tm_out, const batch_options& options = {});
 

@@ -34,9 +34,9 @@ inline constexpr double HIGHEST_TEMPERATURE = 350.0;
 
 /// An input outside the domain of the function it was given to.
 ///
-/// what() reads "FUNCTION: ARGUMENT: expected EXPECTED, received VALUE",
-/// with ", at point K" (from 0) for a batch; the parts are kept for hosts
-/// that name the argument and number the points their own way.
+/// what() reads "slantfac::FUNCTION: ARGUMENT: expected EXPECTED, received
+/// VALUE", with ", at point K" (from 0) for a batch; the parts are kept for
+/// hosts that name the argument and number the points their own way.
 class input_domain_error : public std::invalid_argument {
 public:
     /// point() of an error of a single-point function.

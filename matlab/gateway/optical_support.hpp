@@ -7,16 +7,14 @@
 //
 // The core checks every point of a batch before it computes (and throws
 // input_domain_error for the first one refused); the work runs in a
-// function that catches everything into a call_error (delay_support.hpp),
-// which the gateway raises once every C++ object is gone. The output
-// columns exist by then; the host discards them with the error, so that
-// nothing is assigned.
+// function that catches that into a call_error (delay_support.hpp), which
+// the gateway raises once every C++ object is gone. The output columns
+// exist by then; the host discards them with the error, so that nothing is
+// assigned.
 #ifndef SLANTFAC_GATEWAY_OPTICAL_SUPPORT_HPP
 #define SLANTFAC_GATEWAY_OPTICAL_SUPPORT_HPP
 
 #include <cstdio>
-#include <exception>
-#include <new>
 #include <string>
 
 #include <slantfac/surface_meteorology.hpp>
@@ -55,9 +53,10 @@ inline void set_domain_error(call_error& error, const char* function,
     error.set(function, rule, shown, text.c_str());
 }
 
-/// work() with every exception it throws left in `error`: a refused input
-/// as set_domain_error says, memory as FUNCTION:memory, anything else as
-/// FUNCTION:failed.
+/// work() with the core's refusal of a value left in `error` (as
+/// set_domain_error says); anything else it throws (a failed allocation,
+/// say) passes to the guard of messages.hpp (FUNCTION:outOfMemory,
+/// FUNCTION:failed).
 template <typename Work>
 void run_checked(const char* function, const argument_name* names, int name_count,
                  call_error& error, Work&& work) {
@@ -65,10 +64,6 @@ void run_checked(const char* function, const argument_name* names, int name_coun
         work();
     } catch (const input_domain_error& e) {
         set_domain_error(error, function, e, names, name_count);
-    } catch (const std::bad_alloc&) {
-        error.set(function, "memory", "outputs", "out of memory");
-    } catch (const std::exception& e) {
-        error.set(function, "failed", "inputs", e.what());
     }
 }
 

@@ -9,6 +9,7 @@
 #include <slantfac/fcul.hpp>
 #include "argument_columns.hpp"
 #include "batch_arguments.hpp"
+#include "messages.hpp"
 #include "mex.h"
 #include "optical_support.hpp"
 
@@ -22,9 +23,9 @@ constexpr function_rules RULES{"slantfac_fcula", ARGUMENTS, 3, 3, "m, dm", 2};
 enum { AZEL, POS, TEMPERATURE };
 constexpr argument_name NAMES[] = {{"temperature", "T", nullptr}};
 
-}  // namespace
-
-extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+// The call, run by mexFunction in the guard that turns a C++ exception
+// into the host's error.
+void call(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     const batch_arguments in = check_batch_arguments(RULES, nlhs, nrhs, prhs);
     double* columns[2];
     create_output_columns(nlhs, plhs, in.count, columns, 2);
@@ -42,4 +43,10 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
                         batch_run_options());
     });
     raise_if_failed(error);
+}
+
+}  // namespace
+
+extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    slantfac::gateway::run_gateway(RULES.function, [&] { call(nlhs, plhs, nrhs, prhs); });
 }

@@ -8,6 +8,7 @@
 #include <slantfac/fcul.hpp>
 #include "argument_columns.hpp"
 #include "batch_arguments.hpp"
+#include "messages.hpp"
 #include "mex.h"
 
 namespace {
@@ -18,9 +19,9 @@ constexpr argument_rule ARGUMENTS[] = {EPOCHS, DIRECTIONS, SITES};
 constexpr function_rules RULES{"slantfac_fculb", ARGUMENTS, 3, 3, "m, dm", 2};
 enum { T, AZEL, POS };
 
-}  // namespace
-
-extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+// The call, run by mexFunction in the guard that turns a C++ exception
+// into the host's error.
+void call(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     const batch_arguments in = check_batch_arguments(RULES, nlhs, nrhs, prhs);
     double* columns[2];
     create_output_columns(nlhs, plhs, in.count, columns, 2);
@@ -33,4 +34,10 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     slantfac::fculb(in.count, in.column(T), in.column(AZEL, slantfac::mex::AZEL_ELEVATION),
                     in.column(POS, slantfac::mex::POS_LATITUDE),
                     in.column(POS, slantfac::mex::POS_HEIGHT), out, batch_run_options());
+}
+
+}  // namespace
+
+extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    slantfac::gateway::run_gateway(RULES.function, [&] { call(nlhs, plhs, nrhs, prhs); });
 }

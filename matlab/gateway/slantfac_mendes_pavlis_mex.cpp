@@ -9,6 +9,7 @@
 #include <slantfac/mendes_pavlis.hpp>
 #include "argument_columns.hpp"
 #include "batch_arguments.hpp"
+#include "messages.hpp"
 #include "mex.h"
 #include "optical_support.hpp"
 
@@ -28,9 +29,9 @@ constexpr argument_name NAMES[] = {{"pressure", "p", nullptr},
                                    {"water_vapour_pressure", "e", nullptr},
                                    {"wavelength", "lambda", nullptr}};
 
-}  // namespace
-
-extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+// The call, run by mexFunction in the guard that turns a C++ exception
+// into the host's error.
+void call(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     const batch_arguments in = check_batch_arguments(RULES, nlhs, nrhs, prhs);
     double* columns[3];
     create_output_columns(nlhs, plhs, in.count, columns, 3);
@@ -46,4 +47,10 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
                                 batch_run_options());
     });
     raise_if_failed(error);
+}
+
+}  // namespace
+
+extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    slantfac::gateway::run_gateway(RULES.function, [&] { call(nlhs, plhs, nrhs, prhs); });
 }

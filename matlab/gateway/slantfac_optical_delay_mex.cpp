@@ -15,6 +15,7 @@
 #include "argument_columns.hpp"
 #include "batch_arguments.hpp"
 #include "delay_support.hpp"
+#include "messages.hpp"
 #include "mex.h"
 #include "name_value_options.hpp"
 #include "optical_support.hpp"
@@ -38,9 +39,9 @@ constexpr argument_name NAMES[] = {{"wavelength", "lambda", nullptr},
                                    {"temperature", "met", "met(:, 2)"},
                                    {"water_vapour_pressure", "met", "met(:, 3)"}};
 
-}  // namespace
-
-extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+// The call, run by mexFunction in the guard that turns a C++ exception
+// into the host's error.
+void call(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     const int positional = positional_count(nrhs, prhs, RULES.required);
     const batch_arguments in = check_batch_arguments(RULES, nlhs, positional, prhs);
     const option_values read = read_options(RULES.function, OPTIONS, 2, positional, nrhs, prhs);
@@ -86,4 +87,10 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
         }
     });
     raise_if_failed(error);
+}
+
+}  // namespace
+
+extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    slantfac::gateway::run_gateway(RULES.function, [&] { call(nlhs, plhs, nrhs, prhs); });
 }

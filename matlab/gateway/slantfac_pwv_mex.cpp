@@ -14,6 +14,7 @@
 #include "argument_columns.hpp"
 #include "batch_arguments.hpp"
 #include "delay_support.hpp"
+#include "messages.hpp"
 #include "mex.h"
 #include "name_value_options.hpp"
 #include "optical_support.hpp"
@@ -70,9 +71,9 @@ void compute(const batch_arguments& in, bool bevis, const slantfac::gpt3_grid* g
                                  batch_run_options());
 }
 
-}  // namespace
-
-extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+// The call, run by mexFunction in the guard that turns a C++ exception
+// into the host's error.
+void call(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     const int positional = positional_count(nrhs, prhs, COUNTS.required);
     check_call_counts(COUNTS, nlhs, positional);
     const option_values read = read_options(COUNTS.function, OPTIONS, 1, positional, nrhs, prhs);
@@ -98,4 +99,10 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     run_checked(COUNTS.function, NAMES, 2, error,
                 [&] { compute(in, bevis, grid, columns[0], columns[1]); });
     raise_if_failed(error);
+}
+
+}  // namespace
+
+extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    slantfac::gateway::run_gateway(COUNTS.function, [&] { call(nlhs, plhs, nrhs, prhs); });
 }

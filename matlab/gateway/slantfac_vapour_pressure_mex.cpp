@@ -8,6 +8,7 @@
 
 #include <slantfac/surface_meteorology.hpp>
 #include "batch_arguments.hpp"
+#include "messages.hpp"
 #include "mex.h"
 #include "optical_support.hpp"
 
@@ -23,9 +24,9 @@ enum { RH, TEMPERATURE, P };
 constexpr argument_name NAMES[] = {{"relative_humidity", "rh", nullptr},
                                    {"temperature", "T", nullptr}};
 
-}  // namespace
-
-extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+// The call, run by mexFunction in the guard that turns a C++ exception
+// into the host's error.
+void call(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     const batch_arguments in = check_batch_arguments(RULES, nlhs, nrhs, prhs);
     double* e = nullptr;
     create_output_columns(nlhs, plhs, in.count, &e, 1);
@@ -46,4 +47,10 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
         }
     });
     raise_if_failed(error);
+}
+
+}  // namespace
+
+extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    slantfac::gateway::run_gateway(RULES.function, [&] { call(nlhs, plhs, nrhs, prhs); });
 }

@@ -33,7 +33,8 @@
 %   Celsius, say) fails with slantfac_fcula:TDomain, naming the value and
 %   the point. The other errors have the identifiers slantfac_fcula:nargin,
 %   :nargout, :notDouble, :sparse, :complex, :azelColumns, :posColumns,
-%   :TShape and :rows.
+%   :TShape and :rows. Memory running out during the call gives
+%   slantfac_fcula:outOfMemory, and nothing is returned.
 %
 %   Threads: SLANTFAC_NUM_THREADS, read at each call, sets the most threads
 %   (see SLANTFAC_BATCH); kept threads end at clear mex.

@@ -29,7 +29,8 @@
 %   micrometres. At the zenith M is exactly 1; nothing is clamped or
 %   refused; a NaN input gives NaN. Errors have the identifiers
 %   slantfac_fculb:nargin, :nargout, :notDouble, :sparse, :complex,
-%   :tShape, :azelColumns, :posColumns and :rows.
+%   :tShape, :azelColumns, :posColumns and :rows. Memory running out during
+%   the call gives slantfac_fculb:outOfMemory, and nothing is returned.
 %
 %   Threads: SLANTFAC_NUM_THREADS, read at each call, sets the most threads
 %   (see SLANTFAC_BATCH); kept threads end at clear mex.

@@ -36,7 +36,8 @@
 %   too, since E cannot be checked without it). The other errors have the
 %   identifiers slantfac_mendes_pavlis:nargin, :nargout, :notDouble,
 %   :sparse, :complex, :pShape, :TShape, :eShape, :lambdaShape, :posColumns
-%   and :rows.
+%   and :rows. Memory running out during the call gives
+%   slantfac_mendes_pavlis:outOfMemory, and nothing is returned.
 %
 %   The routine's test case: its printed outputs (ZTD 1.935225924846803114
 %   m) belong to a height of 2003.344 m, not to the 2010.344 m printed

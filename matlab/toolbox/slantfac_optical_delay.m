@@ -57,7 +57,7 @@
 %   slantfac_optical_delay:nargin, :nargout, :notDouble, :sparse, :complex,
 %   :tShape, :azelColumns, :posColumns, :lambdaShape, :metColumns and :rows
 %   for the arguments, :option for an option, :grid when no GPT3 grid can
-%   be read.
+%   be read, and :outOfMemory when memory runs out (nothing is returned).
 %
 %   Threads: SLANTFAC_NUM_THREADS, read at each call, sets the most threads
 %   (see SLANTFAC_BATCH); kept threads and the grid are freed at clear mex.

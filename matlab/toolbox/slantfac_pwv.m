@@ -38,7 +38,8 @@
 %   and the point. NaN gives NaN. The other errors have the identifiers
 %   slantfac_pwv:nargin, :nargout, :notDouble, :sparse, :complex,
 %   :zwdShape, :TmShape, :TsShape, :tShape, :posColumns and :rows, :option
-%   for an option, :grid when no GPT3 grid can be read.
+%   for an option, :grid when no GPT3 grid can be read, and :outOfMemory
+%   when memory runs out (nothing is returned).
 %
 %   A ZWD of Askne and Nordius with Thayer's constants (SLANTFAC_ZWD)
 %   converted with Bevis' constants gives a PWV about 0.6 % larger than

@@ -22,6 +22,8 @@
 %   argument, the domain, the value and the point. NaN gives NaN. The other
 %   errors have the identifiers slantfac_vapour_pressure:nargin, :nargout,
 %   :notDouble, :sparse, :complex, :rhShape, :TShape, :pShape and :rows.
+%   Memory running out during the call gives
+%   slantfac_vapour_pressure:outOfMemory, and nothing is returned.
 %
 %   This formula reproduces the 14.322 hPa of the IERS routine
 %   FCUL_ZD_HPA.F's test case at 300.15 K and 40 %, as the example shows;

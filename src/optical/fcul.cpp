@@ -135,6 +135,10 @@ fcul_derivative fculb_derivative(double mjd, double elevation, double latitude, 
 bool fcula(std::size_t count, input_series elevation, input_series latitude,
            input_series height, input_series temperature, const fcul_outputs& out,
            const batch_options& options) {
+    require_series("fcula", "elevation", elevation, count);
+    require_series("fcula", "latitude", latitude, count);
+    require_series("fcula", "height", height, count);
+    require_series("fcula", "temperature", temperature, count);
     check_points(count, [&](std::size_t k) {
         check_fcula_temperature(value_at(temperature, k), k);
     });
@@ -150,6 +154,10 @@ bool fcula(std::size_t count, input_series elevation, input_series latitude,
 
 bool fculb(std::size_t count, input_series mjd, input_series elevation, input_series latitude,
            input_series height, const fcul_outputs& out, const batch_options& options) {
+    require_series("fculb", "mjd", mjd, count);
+    require_series("fculb", "elevation", elevation, count);
+    require_series("fculb", "latitude", latitude, count);
+    require_series("fculb", "height", height, count);
     return run_batch(count, options, [&](std::size_t begin, std::size_t end) {
         for (std::size_t k = begin; k < end; ++k) {
             store(out, k,

@@ -106,6 +106,13 @@ bool mendes_pavlis(std::size_t count, input_series pressure, input_series temper
                    input_series latitude, input_series height,
                    const mendes_pavlis_outputs& out, const batch_options& options) {
     using detail::value_at;
+    const char* const function = "mendes_pavlis";
+    detail::require_series(function, "pressure", pressure, count);
+    detail::require_series(function, "temperature", temperature, count);
+    detail::require_series(function, "water_vapour_pressure", water_vapour_pressure, count);
+    detail::require_series(function, "wavelength", wavelength, count);
+    detail::require_series(function, "latitude", latitude, count);
+    detail::require_series(function, "height", height, count);
     detail::check_points(count, [&](std::size_t k) {
         check_point("mendes_pavlis", value_at(pressure, k), value_at(temperature, k),
                     value_at(water_vapour_pressure, k), value_at(wavelength, k), k);

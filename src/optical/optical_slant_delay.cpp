@@ -158,6 +158,16 @@ struct batch_inputs {
     input_series mjd, elevation, latitude, longitude, height, wavelength;
 };
 
+// The entry checks of both batches: every input series given.
+void require_inputs(std::size_t count, const batch_inputs& in) {
+    detail::require_series(FUNCTION, "mjd", in.mjd, count);
+    detail::require_series(FUNCTION, "elevation", in.elevation, count);
+    detail::require_series(FUNCTION, "latitude", in.latitude, count);
+    detail::require_series(FUNCTION, "longitude", in.longitude, count);
+    detail::require_series(FUNCTION, "height", in.height, count);
+    detail::require_series(FUNCTION, "wavelength", in.wavelength, count);
+}
+
 }  // namespace
 
 optical_delay_result optical_slant_delay(double mjd, double elevation, double latitude,
@@ -191,6 +201,7 @@ bool optical_slant_delay(std::size_t count, input_series mjd, input_series eleva
                          input_series wavelength, const gpt3_grid& grid,
                          const optical_delay_options& options, const optical_delay_outputs& out,
                          const batch_options& batch) {
+    require_inputs(count, {mjd, elevation, latitude, longitude, height, wavelength});
     detail::check_points(count, [&](std::size_t k) {
         detail::check_wavelength(FUNCTION, value_at(wavelength, k), k);
     });
@@ -236,6 +247,11 @@ bool optical_slant_delay(std::size_t count, input_series mjd, input_series eleva
                          input_series wavelength, const meteorology_series& meteorology,
                          const optical_delay_options& options, const optical_delay_outputs& out,
                          const batch_options& batch) {
+    require_inputs(count, {mjd, elevation, latitude, longitude, height, wavelength});
+    detail::require_series(FUNCTION, "pressure", meteorology.pressure, count);
+    detail::require_series(FUNCTION, "temperature", meteorology.temperature, count);
+    detail::require_series(FUNCTION, "water_vapour_pressure", meteorology.water_vapour_pressure,
+                           count);
     detail::check_points(count, [&](std::size_t k) {
         check_measured(value_at(wavelength, k), value_at(meteorology.pressure, k),
                        value_at(meteorology.temperature, k),

@@ -51,6 +51,9 @@ double bevis_mean_temperature(double surface_temperature) {
 bool precipitable_water(std::size_t count, input_series zenith_wet_delay,
                         input_series mean_temperature, double* pwv_out,
                         const batch_options& options) {
+    require_series("precipitable_water", "zenith_wet_delay", zenith_wet_delay, count);
+    require_series("precipitable_water", "mean_temperature", mean_temperature, count);
+    require_values("precipitable_water", "pwv_out", pwv_out, count);
     check_points(count, [&](std::size_t k) {
         check_temperature("precipitable_water", "mean_temperature", value_at(mean_temperature, k),
                           k);
@@ -64,6 +67,8 @@ bool precipitable_water(std::size_t count, input_series zenith_wet_delay,
 
 bool bevis_mean_temperature(std::size_t count, input_series surface_temperature, double* tm_out,
                             const batch_options& options) {
+    require_series("bevis_mean_temperature", "surface_temperature", surface_temperature, count);
+    require_values("bevis_mean_temperature", "tm_out", tm_out, count);
     check_points(count, [&](std::size_t k) {
         check_temperature("bevis_mean_temperature", "surface_temperature",
                           value_at(surface_temperature, k), k);

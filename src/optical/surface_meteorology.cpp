@@ -14,8 +14,8 @@ namespace {
 
 std::string message_of(const std::string& function, const std::string& argument,
                        const std::string& expected, double received, std::size_t point) {
-    std::string text = function + ": " + argument + ": expected " + expected + ", received " +
-                       number_text(received);
+    std::string text = "slantfac::" + function + ": " + argument + ": expected " + expected +
+                       ", received " + number_text(received);
     if (point != input_domain_error::NO_POINT) {
         text += ", at point " + std::to_string(point);
     }

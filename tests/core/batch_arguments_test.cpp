@@ -2,10 +2,14 @@
 // needs, given as null data, is refused with std::invalid_argument naming
 // the function and the argument, before any output is written; the series
 // a function may go without are taken as "not given".
+#include <slantfac/fcul.hpp>
 #include <slantfac/gmf.hpp>
 #include <slantfac/gpt3.hpp>
 #include <slantfac/gradient.hpp>
+#include <slantfac/mendes_pavlis.hpp>
 #include <slantfac/niell.hpp>
+#include <slantfac/optical_delay.hpp>
+#include <slantfac/precipitable_water.hpp>
 #include <slantfac/slant_delay.hpp>
 #include <slantfac/vmf1.hpp>
 #include <slantfac/vmf3.hpp>
@@ -34,6 +38,7 @@ struct batch_call {
     std::size_t n;
     double t = 58447.0, az = 0.5, el = 0.3, lat = 48.2, lon = 16.37, h = 200.0;
     double ah = 0.00121, aw = 0.00055, c = 0.0032;
+    double p = 1000.0, temperature = 290.0, e = 10.0, wavelength = 0.532, zwd = 0.2;
     // One element more than the points, which no batch may write.
     std::vector<double> a, b;
 
@@ -141,6 +146,48 @@ std::vector<batch_function> batch_functions() {
                          given(x.el, "elevation", m), given(x.lat, "latitude", m),
                          given(x.lon, "longitude", m), given(x.h, "height", m),
                          delay_source::gpt3(grid), {}, out);
+         }},
+        {"mendes_pavlis",
+         {"pressure", "temperature", "water_vapour_pressure", "wavelength", "latitude", "height"},
+         {},
+         [](batch_call& x, const std::string& m) {
+             mendes_pavlis(x.n, given(x.p, "pressure", m), given(x.temperature, "temperature", m),
+                           given(x.e, "water_vapour_pressure", m),
+                           given(x.wavelength, "wavelength", m), given(x.lat, "latitude", m),
+                           given(x.h, "height", m), {x.a.data(), x.b.data(), nullptr});
+         }},
+        {"fcula", {"elevation", "latitude", "height", "temperature"}, {},
+         [](batch_call& x, const std::string& m) {
+             fcula(x.n, given(x.el, "elevation", m), given(x.lat, "latitude", m),
+                   given(x.h, "height", m), given(x.temperature, "temperature", m),
+                   {x.a.data(), x.b.data()});
+         }},
+        {"fculb", {"mjd", "elevation", "latitude", "height"}, {},
+         [](batch_call& x, const std::string& m) {
+             fculb(x.n, given(x.t, "mjd", m), given(x.el, "elevation", m),
+                   given(x.lat, "latitude", m), given(x.h, "height", m), {x.a.data(), x.b.data()});
+         }},
+        {"precipitable_water", {"zenith_wet_delay", "mean_temperature", "pwv_out"}, {},
+         [](batch_call& x, const std::string& m) {
+             precipitable_water(x.n, given(x.zwd, "zenith_wet_delay", m),
+                                given(x.temperature, "mean_temperature", m),
+                                output(x.a, "pwv_out", m));
+         }},
+        {"optical_slant_delay",
+         {"mjd", "elevation", "latitude", "longitude", "height", "wavelength", "pressure",
+          "temperature", "water_vapour_pressure"},
+         {},
+         [](batch_call& x, const std::string& m) {
+             optical_delay_outputs out;
+             out.total = x.a.data();
+             out.mapping = x.b.data();
+             optical_slant_delay(x.n, given(x.t, "mjd", m), given(x.el, "elevation", m),
+                                 given(x.lat, "latitude", m), given(x.lon, "longitude", m),
+                                 given(x.h, "height", m), given(x.wavelength, "wavelength", m),
+                                 meteorology_series{given(x.p, "pressure", m),
+                                                    given(x.temperature, "temperature", m),
+                                                    given(x.e, "water_vapour_pressure", m)},
+                                 {}, out);
          }},
     };
 }
