@@ -57,20 +57,33 @@ private:
 /// Reads a GPT3 grid file.
 ///
 /// Given:
-///   path  a gpt3_5.grd (5 x 5 degrees, 2592 rows) or gpt3_1.grd (1 x 1
-///         degree, 64,800 rows): one header line starting with '%', then a
-///         row of 64 numbers per cell, latitude north to south and
-///         longitude east from the cell beside 0 degrees.
+///   path     a gpt3_5.grd (5 x 5 degrees, 2592 rows) or gpt3_1.grd (1 x 1
+///            degree, 64,800 rows): one header line starting with '%', then
+///            a row of 64 numbers per cell, latitude north to south and
+///            longitude east from the cell beside 0 degrees.
+///   options  the stop check of a long read (read_options).
 /// Returned (function value):
 ///   the grid, its columns scaled to SI units as the model uses them.
+/// Throws:
+///   data_file_error, naming the file and the line, for a file that cannot
+///   be opened or is larger than LARGEST_DATA_FILE_BYTES, a row that does
+///   not have 64 numbers, a field that is not a finite number, a row whose
+///   latitude or longitude is not that of the cell in its place, a file
+///   that ends before (or goes on after) the last cell, or one that ends
+///   without a line end inside its last number (see note 3);
+///   std::invalid_argument for a path holding a NUL byte; read_stopped
+///   when options.stop_requested asked. Nothing is returned then.
 ///
 /// Notes:
-/// 1. Throws data_file_error, naming the file and the line, for a file that
-///    cannot be opened, a row that does not have 64 numbers, a field that is
-///    not a finite number, a row whose latitude or longitude is not that of
-///    the cell in its place, or a file that ends before (or goes on after)
-///    the last cell. Nothing is returned then.
-/// 2. Numbers are read in the C locale whatever the process's locale.
+/// 1. Numbers are read in the C locale whatever the process's locale.
+/// 2. Lines end with LF or CR LF (the VMF Data Server serves the grid with
+///    CR LF); a UTF-8 byte-order mark at the start is skipped; CR-only line
+///    ends and NUL bytes are refused.
+/// 3. A file that ends without a line end is taken only when its last
+///    value is written as the values above it in its column (the grids are
+///    written in fixed-width columns): a file cut inside that value, which
+///    would still read as a shorter number, is refused.
+gpt3_grid load_gpt3_grid(const std::string& path, const read_options& options);
 gpt3_grid load_gpt3_grid(const std::string& path);
 
 /// The name of the environment variable that names the GPT3 grid to use

@@ -104,30 +104,61 @@ private:
 ///                   header line, then 91 rows of 145 heights, longitudes 0
 ///                   to 360) or orography_ell_5x5 / orography_ell_1x1
 ///                   (VMF3: one height a line in the grid's row order).
-///                   Ignored (may be empty) for site-wise files.
+///                   Empty: the one the VMF Data Server publishes for the
+///                   grid, which is compiled into the library (see note 7).
+///                   Ignored for site-wise files.
+///   options         the stop check of a long read (read_options).
 /// Returned (function value):
 ///   the data set.
+/// Throws:
+///   data_file_error naming the file and the line for a file refused (note
+///   1); std::invalid_argument for no paths or a path holding a NUL byte
+///   (naming the argument); read_stopped when options.stop_requested asked.
 ///
 /// Notes:
-/// 1. Files are refused with data_file_error naming the file and the line:
-///    one that cannot be opened; a grid header without the data type, the
-///    epoch or the range and resolution, or with a scale factor other than
-///    1; a row that is not the next node of the grid the header describes
-///    (a spacing or order that does not match), has the wrong number of
-///    columns or a field that is not a finite number; a grid that ends
-///    before its last node or goes on after it; an orography file with
-///    another number of heights or another grid; an epoch that is not 6
-///    hours after the one before (out of order, repeated, or a file
-///    missing); files of different kinds or grids in one data set.
+/// 1. Refused: a file that cannot be opened, is empty or larger than
+///    LARGEST_DATA_FILE_BYTES, has CR-only line ends or a NUL byte; a grid
+///    header without the data type, the epoch or the range and resolution,
+///    with one of them twice, with an epoch that is not a date and time of
+///    the calendar (day 31 of November, 60 seconds or more, anything after
+///    the seconds), a scale factor other than 1, or a range and resolution
+///    other than those of the three grids the server publishes (-90 90 0
+///    360 2 2.5, -89.5 89.5 0.5 359.5 1 1, -87.5 87.5 2.5 357.5 5 5); a row
+///    that is not the next node of the grid (a spacing or order that does
+///    not match), has the wrong number of columns or a field that is not a
+///    finite number; a grid that ends inside its header, after it, before
+///    its last node or goes on after it; a site-wise record whose station
+///    name is not printable ASCII or whose fields (all of them, those not
+///    kept too) are not finite numbers; an orography file with another
+///    number of heights or another grid; a file that ends without a line
+///    end inside its last number (note 5); an epoch that is not 6 hours
+///    after the one before (out of order, repeated, or a file missing);
+///    files of different kinds or grids in one data set.
 /// 2. Nothing is kept of a data set that failed to load: the new data set
 ///    is built apart and returned only when every file has been read.
 /// 3. Numbers are read in the C locale whatever the process's locale.
-/// 4. An empty list of paths is refused (std::invalid_argument), and so is
-///    a grid data set without its orography file.
-/// 5. Gradients are read in mm and kept in m: the site-wise V3GR files
+/// 4. Each file is read once, whole, so pipes and FIFOs may be named. A
+///    grid file is told from a site-wise one by its header: lines "! KEY:
+///    ..." with the keys of the grid header (Version, Source, Data_types,
+///    Epoch, Scale_factor, Range/resolution, Comment) before its first row.
+///    Lines end with LF or CR LF; a UTF-8 byte-order mark at the start is
+///    skipped.
+/// 5. A file that ends without a line end (the published orography_ell_1x1
+///    and orography_ell_5x5 do) is taken only when its last value is
+///    written as the values above it in its column (the files are written
+///    in fixed-width columns): a file cut inside that value, which would
+///    still read as a shorter number, is refused.
+/// 6. Gradients are read in mm and kept in m: the site-wise V3GR files
 ///    write mm; the V3GR grids are taken to write them alike (no V3GR grid
-///    was at hand to check).
-/// 6. Site-wise lines starting with '!', '#' or '%' are comments.
+///    was at hand to check). Site-wise lines starting with '!', '#' or '%'
+///    are comments.
+/// 7. The built-in orography files are those of the VMF Data Server
+///    (station_coord_files/orography_ell, orography_ell_1x1,
+///    orography_ell_5x5; data/README.md of the source tree has their
+///    provenance and sha256); the data set's orography_path() then reads
+///    "(built-in orography_ell_5x5)" and the like.
+vienna_data load_vienna(const std::vector<std::string>& paths, const std::string& orography_path,
+                        const read_options& options);
 vienna_data load_vienna(const std::vector<std::string>& paths,
                         const std::string& orography_path = std::string());
 

@@ -6,13 +6,17 @@
 %   (orography_ell, orography_ell_5x5 or orography_ell_1x1), and returns the
 %   data set by value, as a double column for SLANTFAC_DELAY.
 %
+%   SOURCE = SLANTFAC_VIENNA(FILES) reads grid files with the orography the
+%   VMF Data Server publishes for their grid, which is built into the
+%   module.
+%
 %   SOURCE = SLANTFAC_VIENNA(FILES) reads site-wise files (VMF1 .vmf1_g,
 %   VMF3, V3GR); SLANTFAC_DELAY uses a site-wise data set of one station.
 %
 %   Inputs:
 %     FILES      a file name (a char row or a string scalar), or a
 %                cell array of file names.
-%     OROGRAPHY  a file name, for grids.
+%     OROGRAPHY  a file name, for grids (optional: the built-in one).
 %   File names are read whole, in any characters (as UTF-8, the encoding
 %   of file names on Linux); a name holding a NUL character is refused.
 %
@@ -30,9 +34,10 @@
 %   Errors, under identifiers slantfac_vienna:nargin, :nargout, :files and
 %   :orography for the arguments, and slantfac_vienna:file for a file
 %   refused: the message names the argument, the file and the line (a
-%   truncated grid, a row count or spacing that does not match the header,
-%   a field that is not a number, an epoch out of order, files of different
-%   grids), slantfac_vienna:outOfMemory when memory runs out. Nothing is
+%   truncated file, a row count or spacing that does not match the header,
+%   a field that is not a number, an epoch that is not a calendar date and
+%   time, an epoch out of order, files of different grids),
+%   slantfac_vienna:outOfMemory when memory runs out. Nothing is
 %   returned unless every file was read.
 %
 %   The example writes the one record of a site-wise VMF3 file (the values

@@ -329,8 +329,11 @@ def load_vienna(paths, orography=None):
     orography : str, bytes, os.PathLike or None
         For grids, the heights of the grid points their zenith delays refer
         to: orography_ell (VMF1), orography_ell_5x5 or orography_ell_1x1
-        (VMF3). None for site-wise files, or for the files of
-        slantfac.fetch_vienna, which bring their own.
+        (VMF3). None: for the files of slantfac.fetch_vienna, the one they
+        bring; else the one the VMF Data Server publishes for the grid,
+        which is built into slantfac (``data.orography`` then reads
+        "(built-in orography_ell_5x5)" and the like). Not read for
+        site-wise files.
 
     Returns
     -------
@@ -343,9 +346,9 @@ def load_vienna(paths, orography=None):
     Raises
     ------
     FileNotFoundError for a path that is not a file; TypeError for a path
-    that is not one; ValueError for a path with a NUL in it, no paths or a
-    grid without its orography; DataFileError (a ValueError) naming the file and the line
-    for a truncated grid, a row count or spacing that does not match the
+    that is not one; ValueError for a path with a NUL in it or no paths;
+    DataFileError (a ValueError) naming the file and the line for a
+    truncated file, a row count or spacing that does not match the
     header, a field that is not a number, an epoch out of order (or
     repeated, or a file missing), or files of different kinds or grids.
     Nothing is loaded then.

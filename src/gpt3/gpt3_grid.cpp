@@ -7,6 +7,7 @@
 
 #include "common/data_handles.hpp"
 #include "datafile/text_file.hpp"
+#include "gpt3/gpt3_grid_file.hpp"
 #include "gpt3/gpt3_internal.hpp"
 
 namespace slantfac {
@@ -50,10 +51,17 @@ const std::string& gpt3_grid::path() const {
     return values_ ? values_->path : none;
 }
 
-gpt3_grid load_gpt3_grid(const std::string& path) {
-    detail::text_file file(path);
+// A GPT3 grid file: gpt3_5.grd (5 x 5 degrees) or gpt3_1.grd (1 x 1
+// degree) as TU Wien publishes them on the VMF Data Server (codes/), one
+// header line starting with '%' that names the columns, then a row of 64
+// numbers per cell, latitude north to south, longitude east from the cell
+// beside 0 degrees (written -177.5 to -2.5 past 180):
+//   %  lat    lon   p:a0    A1   B1   A2   B2  T:a0   A1 ...
+//     87.5    2.5 101421    21  409 -217 -122 259.2 -13.2 ...
+//     87.5    7.5 101416    21  411 -216 -118 259.2 -13.2 ...
+gpt3_grid detail::read_gpt3_grid(detail::text_file& file) {
     auto grid = std::make_shared<gpt3_grid::data>();
-    grid->path = path;
+    grid->path = file.path();
 
     if (!file.next_line() || file.line().empty() || file.line()[0] != '%') {
         file.fail("expected the GPT3 header line (starting with '%')");
@@ -61,13 +69,16 @@ gpt3_grid load_gpt3_grid(const std::string& path) {
     std::size_t expected_cells = 0;
     std::size_t cell = 0;
     double scaled[gpt3_column::COUNT];
+    std::string_view field[FILE_COLUMNS];
     while (file.next_line()) {
         detail::fields row(file, file.line());
-        if (row.at_end()) {
+        const std::size_t columns = row.take(field, FILE_COLUMNS);
+        if (columns == 0) {
             continue;
         }
-        const double latitude = row.number("the latitude (degrees)");
-        const double longitude = row.number("the longitude (degrees)");
+        const double latitude = row.number_of(field[0], "the latitude (degrees)");
+        const double longitude =
+            columns > 1 ? row.number_of(field[1], "the longitude (degrees)") : 0.0;
         if (cell == 0) {
             // The first cell's centre tells the cell size.
             if (std::fabs(latitude - 87.5) <= POSITION_TOLERANCE) {
@@ -89,7 +100,6 @@ gpt3_grid load_gpt3_grid(const std::string& path) {
             file.fail("expected the end of the file after " + std::to_string(expected_cells) +
                       " cells, found another row");
         }
-        const std::size_t columns = 2 + row.count_left();
         if (columns != FILE_COLUMNS) {
             file.fail("expected " + std::to_string(FILE_COLUMNS) + " columns, found " +
                       std::to_string(columns));
@@ -108,7 +118,8 @@ gpt3_grid load_gpt3_grid(const std::string& path) {
                       detail::number_text(latitude) + ", " + detail::number_text(longitude));
         }
         for (int column = 0; column < gpt3_column::COUNT; ++column) {
-            scaled[column] = row.number("a GPT3 coefficient") / column_divisor(column);
+            scaled[column] =
+                row.number_of(field[2 + column], "a GPT3 coefficient") / column_divisor(column);
         }
         grid->values.insert(grid->values.end(), scaled, scaled + gpt3_column::COUNT);
         ++cell;
@@ -119,8 +130,18 @@ gpt3_grid load_gpt3_grid(const std::string& path) {
                                   : std::to_string(expected_cells)) +
                        " (a truncated file?)");
     }
+    // The rows after the header line are all cells.
+    file.check_last_value(2, nullptr);
     return detail::data_handles::make(std::move(grid));
 }
+
+gpt3_grid load_gpt3_grid(const std::string& path, const read_options& options) {
+    detail::check_path("load_gpt3_grid", "path", path);
+    detail::text_file file(path, options);
+    return detail::read_gpt3_grid(file);
+}
+
+gpt3_grid load_gpt3_grid(const std::string& path) { return load_gpt3_grid(path, read_options()); }
 
 std::string installed_gpt3_grid_path() {
 #ifdef SLANTFAC_GPT3_INSTALLED_GRID

@@ -249,6 +249,28 @@ TEST(Gpt3Grid, BrokenGridsAreRefusedWithFileAndLine) {
     cases.push_back({"bad_start.grd", edited(2, "  86.0" + rows[1].substr(6)),
                      ", line 2: expected the first cell at latitude 87.5 (5 degree grid) or 89.5"});
     temporary_folder folder;
+    // head -c -3: the last row's Ge_w B2, -0.01, cut to -0 (ge_w changed
+    // without a word before).
+    const std::string whole = read_text(gpt3_grid_file());
+    const std::size_t last_value_end = whole.find_last_not_of(" \n") + 1;
+    const std::string cut_text = whole.substr(0, last_value_end - 2);
+    write_text(folder.file("cut.grd"), cut_text);
+    try {
+        slantfac::load_gpt3_grid(folder.file("cut.grd"));
+        ADD_FAILURE() << "a grid cut inside its last value was accepted";
+    } catch (const slantfac::data_file_error& e) {
+        EXPECT_STREQ(e.what(), (folder.file("cut.grd") +
+                                ", line 2593: the file ends without a line end inside or after "
+                                "\"-0.\", ending in column " +
+                                std::to_string(cut_text.size() - cut_text.rfind('\n') - 1) +
+                                " with 0 decimals, where the values above it are written ending "
+                                "in column " +
+                                std::to_string(last_value_end - cut_text.rfind('\n') - 1) +
+                                " with 2 decimals: a truncated file?")
+                                   .c_str());
+    }
+    EXPECT_THROW(slantfac::load_gpt3_grid(gpt3_grid_file() + std::string(1, '\0')),
+                 std::invalid_argument);
     for (const auto& c : cases) {
         const std::string path = folder.file(c.name);
         write_text(path, joined(c.lines));

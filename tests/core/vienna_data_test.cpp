@@ -6,10 +6,17 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <algorithm>
+#include <thread>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include <slantfac/vienna_data.hpp>
 #include "common/data_handles.hpp"
+#include "vienna/vienna_internal.hpp"
 #include "data_files.hpp"
+#include "result_bits.hpp"
 
 namespace {
 
@@ -293,6 +300,7 @@ TEST(ViennaFiles, BadFilesAreRefusedWithFileAndLine) {
         {"row_missing", without_lines(VMF3_5, 100, 1)},
         {"spacing", edited(VMF3_5, 6, "! Range/resolution:   -87.5 87.5 2.5 357.5 2.5 5")},
         {"rows", edited(VMF3_5, 6, "! Range/resolution:   -82.5 87.5 2.5 357.5 5 5")},
+        {"longitudes", edited(VMF3_5, 21, " 87.5   72.5  0.00116047  0.00049373  2.3291  0.0213")},
         {"word", edited(VMF3_5, 20, " 87.5   62.5  0.0011x047  0.00049373  2.3291  0.0213")},
         {"columns", edited(VMF3_5, 21, " 87.5   67.5  0.00116047  0.00049373  2.3291")},
         {"no_epoch", without_lines(VMF3_5, 4, 1)},
@@ -304,6 +312,7 @@ TEST(ViennaFiles, BadFilesAreRefusedWithFileAndLine) {
         {"orography_short", without_lines("orography_ell_5x5", 1, 1)},
         {"site_columns", "ALGO 58447.00 0.00121660 0.00055102 2.3055 0.0590 1000.10 -3.10 3.40\n"
                          "ALGO 58447.25 0.00121660 0.00055102 2.3055 0.0590 1000.10 -3.10\n"},
+        {"site_good", "ALGO 58447.00 0.00121660 0.00055102 2.3055 0.0590 1000.10 -3.10 3.40\n"},
         {"site_order", "ALGO 58447.25 0.00121660 0.00055102 2.3055 0.0590 1000.10 -3.10 3.40\n"
                        "ALGO 58447.00 0.00121660 0.00055102 2.3055 0.0590 1000.10 -3.10 3.40\n"},
     };
@@ -323,9 +332,13 @@ TEST(ViennaFiles, BadFilesAreRefusedWithFileAndLine) {
          p + "row_missing, line 100: expected the grid point at latitude 82.5, longitude 102.5 (row 93 "
              "of the grid the header describes), found 82.5, 107.5"},
         {{p + "spacing"}, orography,
-         p + "spacing, line 80: expected the grid point at latitude 85, longitude 2.5 (row 73"},
-        {{p + "rows"}, orography,
-         p + "rows, line 2528: expected the end of the grid after 2520 rows, found another row"},
+         p + "spacing, line 6: expected the range and resolution of a grid the VMF Data Server "
+             "publishes (-90 90 0 360 2 2.5 for 2.0 x 2.5 degrees (VMF1), -89.5 89.5 0.5 359.5 1 1 "
+             "for 1 x 1 degree (VMF3), -87.5 87.5 2.5 357.5 5 5 for 5 x 5 degrees (VMF3)), found "
+             "-87.5 87.5 2.5 357.5 2.5 5"},
+        {{p + "rows"}, orography, p + "rows, line 6: expected the range and resolution of a grid"},
+        {{p + "longitudes"}, orography,
+         p + "longitudes, line 21: expected the grid point at latitude 87.5, longitude 67.5 (row 14"},
         {{p + "word"}, orography,
          p + "word, line 20: expected ah (a finite number), found \"0.0011x047\""},
         {{p + "columns"}, orography, p + "columns, line 21: expected 6 columns, found 5"},
@@ -350,8 +363,8 @@ TEST(ViennaFiles, BadFilesAreRefusedWithFileAndLine) {
         {{sample_file(VMF1_GRID), grid}, sample_file("orography_ell"),
          grid + ": expected the grid of " + sample_file(VMF1_GRID) + " (VMF1"},
         {{grid}, sample_file("orography_ell_1x1"),
-         sample_file("orography_ell_1x1") + ": holds 64800 heights, expected 2592 for the grid "
-                                            "VMF3, 5 x 5 degrees"},
+         sample_file("orography_ell_1x1") + ", line 2593: expected the end of the heights after "
+                                            "the 2592 of the grid VMF3, 5 x 5 degrees"},
         {{grid}, p + "orography_short",
          p + "orography_short: holds 2591 heights, expected 2592"},
         {{sample_file(VMF1_GRID)}, sample_file("orography_ell_5x5"),
@@ -359,8 +372,9 @@ TEST(ViennaFiles, BadFilesAreRefusedWithFileAndLine) {
         {{grid}, sample_file("orography_ell"),
          sample_file("orography_ell") + ", line 1: expected the orography of the grid VMF3, 5 x 5"},
         {{grid, p + "site_columns"}, orography,
-         p + "site_columns: expected a grid file as " + grid +
-             ", found a site-wise file"},
+         p + "site_columns: expected a grid file as " + grid + ", found a site-wise file"},
+        {{p + "site_good", grid}, orography,
+         grid + ": expected a site-wise file as " + p + "site_good, found a grid file"},
         {{p + "site_columns"}, "",
          p + "site_columns, line 2: expected 9 columns as in the data set's first record (" + p +
              "site_columns, line 1), found 8"},
@@ -384,8 +398,244 @@ TEST(ViennaFiles, BadFilesAreRefusedWithFileAndLine) {
     const vienna_data again = load_vienna({grid}, orography);
     EXPECT_EQ(vienna_at(again, VMF3_EPOCH, 38.5, 279.0, 100.0).zhd,
               vienna_at(vmf3_5(), VMF3_EPOCH, 38.5, 279.0, 100.0).zhd);
-    EXPECT_THROW(load_vienna({grid}), std::invalid_argument);
     EXPECT_THROW(load_vienna({}), std::invalid_argument);
+}
+
+// A text cut off its last `bytes` bytes, as `head -c -N` cuts a file.
+std::string cut(const std::string& text, std::size_t bytes) {
+    return text.substr(0, text.size() - bytes);
+}
+
+std::string with_crlf(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '\n') {
+            out += '\r';
+        }
+        out += c;
+    }
+    return out;
+}
+
+// Every field read where it is: each row a fault that loaded without a word
+// before (or was reported as another kind of file), with what() starting
+// with PATH (or PATH, line N) and the message.
+TEST(ViennaFiles, EachFaultIsRefusedWhereItIs) {
+    const std::string grid_text = read_text(sample_file(VMF3_5));
+    const std::string orography_text = read_text(sample_file("orography_ell_5x5"));
+    const std::vector<std::string> grid_lines = lines_of(grid_text);
+    const std::string record =
+        "ALGO      58447.00  0.00121660  0.00055102  2.3055  0.0590  1000.10  -3.10  3.40\n";
+    struct fault {
+        const char* note;  // the fault the row catches
+        std::string grid;  // the data set's file
+        std::string orography;  // its orography file ("" for the built-in one)
+        std::string message;  // after the path: what() starts with it
+    };
+    const std::vector<fault> faults = {
+        {"a grid cut inside its last zwd (0.0050 read as 0)", cut(grid_text, 3), "",
+         ", line 2599: the file ends without a line end inside or after \"0.00\", ending in "
+         "column 50 with 2 decimals, where the values above it are written ending in column 52 "
+         "with 4 decimals: a truncated file?"},
+        {"an orography cut inside its last height (2667.23 read as 2)", grid_text,
+         cut(orography_text, 6),
+         ", line 2592: the file ends without a line end inside or after \"2\", ending in column 1 "
+         "with no decimal point, where the values above it are written ending in column 7 with 2 "
+         "decimals: a truncated file?"},
+        {"a day the month does not have (read as 3 March)",
+         edited(VMF3_5, 4, "! Epoch:              2018 02 31 00 00  0.0"), "",
+         ", line 4: expected the day of the epoch in 2018-02 (a whole number from 1 to 28), found "
+         "31"},
+        {"31 November (read as 1 December)",
+         edited(VMF3_5, 4, "! Epoch:              2018 11 31 00 00  0.0"), "",
+         ", line 4: expected the day of the epoch in 2018-11 (a whole number from 1 to 30), found "
+         "31"},
+        {"seconds that make hours (read as 06:00)",
+         edited(VMF3_5, 4, "! Epoch:              2018 11 25 00 00  21600"), "",
+         ", line 4: expected the second of the epoch (from 0 to less than 60), found 21600"},
+        {"negative seconds (read as 1987-03-18)",
+         edited(VMF3_5, 4, "! Epoch:              2018 11 25 00 00  -1e9"), "",
+         ", line 4: expected the second of the epoch (from 0 to less than 60), found -1e+09"},
+        {"words after the epoch",
+         edited(VMF3_5, 4, "! Epoch:              2018 11 25 00 00  0.0 junk"), "",
+         ", line 4: expected the end of the line after the epoch, found \"junk\""},
+        {"a second epoch line",
+         edited(VMF3_5, 7, "! Epoch:              2018 11 25 06 00  0.0"), "",
+         ", line 7: the header names the epoch a second time (first on line 4)"},
+        {"a resolution that would reserve 320 GB",
+         edited(VMF3_5, 6, "! Range/resolution:   -90 90 0 360 0.0018 0.0036"), "",
+         ", line 6: expected the range and resolution of a grid the VMF Data Server publishes"},
+        {"words after the scale factor", edited(VMF3_5, 5, "! Scale_factor:       1.e+00 2"), "",
+         ", line 5: expected the end of the line after the scale factor, found \"2\""},
+        {"words after the column names",
+         edited(VMF3_5, 3, "! Data_types:         VMF3 (lat lon ah aw zhd zwd) extra"), "",
+         ", line 3: expected the column names in parentheses after the data type, found "
+         "\"(lat lon ah aw zhd zwd) extra\""},
+        {"a grid of its header alone (was: no site-wise records)",
+         joined(std::vector<std::string>(grid_lines.begin(), grid_lines.begin() + 7)), "",
+         ": the file ends after the grid header, before the first grid row (a truncated file?)"},
+        {"a grid cut inside its header (was: no site-wise records)", grid_text.substr(0, 150), "",
+         ": the file ends inside the grid header, without the lines \"! Epoch: ...\" "
+         "\"! Range/resolution: ...\" (a truncated file?)"},
+        {"CR-only line ends (was: no site-wise records)",
+         [&] {
+             std::string t = grid_text;
+             std::replace(t.begin(), t.end(), '\n', '\r');
+             return t;
+         }(),
+         "", ", line 1: a carriage return (CR) without a line feed after it, in column 26: "
+             "expected lines that end with LF or CR LF (a file with CR-only line ends? convert "
+             "them to LF)"},
+        {"an empty file (was: no site-wise records)", "", "", ": is empty"},
+        {"blank lines only", std::string(5000, '\n'), "", ": holds nothing but blank lines"},
+        {"a NUL byte", grid_text.substr(0, 400) + '\0' + grid_text.substr(401), "",
+         ", line 8: holds a NUL byte (column 51): not a text file (a compressed or binary file?)"},
+        {"grid rows without the header",
+         joined(std::vector<std::string>(grid_lines.begin() + 7, grid_lines.end())),
+         "", ", line 1: expected a site-wise record of 11 columns (VMF1), 9 (VMF3) or 13 (V3GR), "
+             "found 6 (as many as the rows of a grid, whose file starts with its \"! Version:\" ... "
+             "header lines)"},
+        {"words in the columns after zwd",
+         "ALGO 58447.00 0.0012 0.0005 2.3158 0.0766 abc def ghi\n", "",
+         ", line 1: expected the pressure (hPa) (a finite number), found \"abc\""},
+        {"not-a-number in the columns after zwd",
+         record + "ALGO 58447.25 0.0012 0.0005 2.3158 0.0766 1000.1 nan inf\n", "",
+         ", line 2: expected the temperature (degrees C) (a finite number), found \"nan\""},
+        {"VMF1's orthometric height, the last column, not a number",
+         "HAYSTACK  43874.00  0.00123547  0.00061937  2.3073  0.1400  270.5  1013.02  3.49  7.26  "
+         "-inf\n",
+         "", ", line 1: expected the orthometric height (m) (a finite number), found \"-inf\""},
+        {"a station name that is not ASCII (Python could read no station)",
+         record + "AL\xe9O      58447.00  0.00121660  0.00055102  2.3055  0.0590  1000.10  -3.10  "
+                  "3.40\n",
+         "", ", line 2: expected a station name of printable ASCII characters (an IGS or IVS "
+             "code), found \"AL\\xe9O\""},
+        {"a site-wise file cut inside its only record, after the 9th of 13 columns",
+         "ALGO      58447.00  0.00121660  0.00055102  2.3055  0.0590  1000.10  -3.10  3.40  ", "",
+         ", line 1: the file ends without a line end inside its first record"},
+    };
+    temporary_folder folder;
+    for (std::size_t k = 0; k < faults.size(); ++k) {
+        const fault& f = faults[k];
+        SCOPED_TRACE(f.note);
+        const std::string path = folder.file("file" + std::to_string(k));
+        write_text(path, f.grid);
+        std::string orography;
+        if (!f.orography.empty()) {
+            orography = folder.file("orography" + std::to_string(k));
+            write_text(orography, f.orography);
+        }
+        try {
+            load_vienna({path}, orography);
+            ADD_FAILURE() << "accepted";
+        } catch (const slantfac::data_file_error& e) {
+            const std::string expected = (f.orography.empty() ? path : orography) + f.message;
+            EXPECT_EQ(std::string(e.what()).substr(0, expected.size()), expected);
+        }
+    }
+}
+
+// What reads as it should: a UTF-8 byte-order mark, CR LF line ends and a
+// file ending without a line end after a whole value give the sample's
+// values; a site-wise file whose first station has a numeric name is a
+// site-wise file; a pipe is read once (naming it twice, as a probe and then
+// to read, found it empty).
+TEST(ViennaFiles, WholeFilesOfEveryFormReadAlike) {
+    temporary_folder folder;
+    const std::string grid_text = read_text(sample_file(VMF3_5));
+    const std::string orography_text = read_text(sample_file("orography_ell_5x5"));
+    const std::vector<double> values = slantfac::vienna_data_values(vmf3_5());
+    const std::size_t values_start = 6 + 1 + sample_file(VMF3_5).size() + 1 +
+                                     sample_file("orography_ell_5x5").size();
+    auto same_numbers = [&](const vienna_data& d) {
+        const std::vector<double> v = slantfac::vienna_data_values(d);
+        const std::size_t start = v.size() - (values.size() - values_start);
+        return std::vector<double>(v.begin() + static_cast<std::ptrdiff_t>(start), v.end()) ==
+               std::vector<double>(values.begin() + static_cast<std::ptrdiff_t>(values_start),
+                                   values.end());
+    };
+    const struct {
+        const char* note;
+        std::string grid, orography;
+    } forms[] = {
+        {"a byte-order mark", "\xEF\xBB\xBF" + grid_text, orography_text},
+        {"CR LF line ends, as the server serves orography", with_crlf(grid_text),
+         with_crlf(orography_text)},
+        {"a grid ending after its last value", cut(grid_text, 1), orography_text},
+        {"an orography ending with a line end", grid_text, orography_text + "\n"},
+    };
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.note);
+        write_text(folder.file("grid"), f.grid);
+        write_text(folder.file("orography"), f.orography);
+        EXPECT_TRUE(same_numbers(load_vienna({folder.file("grid")}, folder.file("orography"))));
+    }
+    write_text(folder.file("sites"),
+               "7090      58447.00  0.00121660  0.00055102  2.3055  0.0590  1000.10  -3.10  3.40\n");
+    EXPECT_EQ(load_vienna({folder.file("sites")}).stations(), std::vector<std::string>{"7090"});
+#ifndef _WIN32
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    std::thread writer([&] {
+        std::size_t at = 0;
+        while (at < grid_text.size()) {
+            const ssize_t n = write(ends[1], grid_text.data() + at, grid_text.size() - at);
+            if (n <= 0) {
+                break;
+            }
+            at += static_cast<std::size_t>(n);
+        }
+        close(ends[1]);
+    });
+    const std::string pipe_path = "/dev/fd/" + std::to_string(ends[0]);
+    bool read_whole = false;
+    try {
+        read_whole = same_numbers(load_vienna({pipe_path}, sample_file("orography_ell_5x5")));
+    } catch (const slantfac::data_file_error& e) {
+        ADD_FAILURE() << e.what();
+    }
+    writer.join();
+    close(ends[0]);
+    EXPECT_TRUE(read_whole);
+#endif
+}
+
+// The orography of a grid when none is named: the one built in for its
+// layout, with the values of the published file.
+TEST(ViennaFiles, GridsTakeTheirBuiltInOrography) {
+    const struct {
+        const char* grid;
+        const char* orography;
+    } cases[] = {{VMF3_5.c_str(), "orography_ell_5x5"},
+                 {VMF3_1.c_str(), "orography_ell_1x1"},
+                 {VMF1_GRID.c_str(), "orography_ell"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.grid);
+        const vienna_data named = load_vienna({sample_file(c.grid)}, sample_file(c.orography));
+        const vienna_data builtin = load_vienna({sample_file(c.grid)});
+        EXPECT_EQ(builtin.orography_path(), std::string("(built-in ") + c.orography + ")");
+        EXPECT_EQ(slantfac::detail::values_of(builtin)->orography,
+                  slantfac::detail::values_of(named)->orography);
+        EXPECT_EQ(bits(vienna_at(builtin, builtin.epochs()[0], 38.5, 279.0, 1500.0).zhd),
+                  bits(vienna_at(named, named.epochs()[0], 38.5, 279.0, 1500.0).zhd));
+    }
+}
+
+// Arguments no file can answer.
+TEST(ViennaFiles, PathsWithANulByteAreRefusedByArgument) {
+    const std::string grid = sample_file(VMF3_5);
+    const std::string with_nul = grid + std::string(1, '\0') + "ignored";
+    try {
+        load_vienna({grid, with_nul});
+        ADD_FAILURE() << "accepted";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_EQ(std::string(e.what()).find("load_vienna: paths[1]: expected a file name, "
+                                             "received \"" + grid + "\\x00ignored\", with a NUL "
+                                             "byte at byte " + std::to_string(grid.size() + 1)),
+                  0u) << e.what();
+    }
+    EXPECT_THROW(load_vienna({grid}, sample_file("orography_ell_5x5") + std::string(1, '\0')),
+                 std::invalid_argument);
 }
 
 }  // namespace

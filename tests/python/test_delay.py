@@ -359,8 +359,7 @@ def test_bad_files_are_refused_with_the_file_and_the_line(tmp_path):
     assert slantfac.load_vienna(truncated, VMF3_5[1]).shape == (36, 72)
     with pytest.raises(FileNotFoundError, match=r"load_vienna: paths\[1\]: no such file"):
         slantfac.load_vienna([VMF3_5[0], tmp_path / "missing"], VMF3_5[1])
-    with pytest.raises(ValueError, match="load_vienna: orography: expected the orography file"):
-        slantfac.load_vienna(VMF3_5[0])
+    assert slantfac.load_vienna(VMF3_5[0]).orography == "(built-in orography_ell_5x5)"
     with pytest.raises(ValueError, match="load_vienna: paths: expected one file or more"):
         slantfac.load_vienna([])
 
