@@ -244,8 +244,12 @@ vienna_values vienna_grid_node(const vienna_data& data, std::size_t epoch_index,
 ///    or 1, a count not a whole number, a byte outside 0 to 255, a value,
 ///    epoch, spacing or height that is not finite, epochs not ascending, a
 ///    grid whose columns do not go round the globe or whose rows leave
-///    -90 to 90), and too few or too many numbers; the message names the
-///    field and its index.
+///    -90 to 90), a grid that is not one of the three the files describe
+///    (its rows, columns, first node and spacings those of load_vienna's
+///    note 1), and too few or too many numbers; the message names the
+///    field and its index. Station names may hold any bytes here (data
+///    sets of earlier releases may have them), though load_vienna reads
+///    printable ASCII ones only.
 /// 2. vienna_data_values of an empty (default-made) data set throws
 ///    std::invalid_argument.
 std::vector<double> vienna_data_values(const vienna_data& data);

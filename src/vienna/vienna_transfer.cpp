@@ -8,6 +8,7 @@
 
 #include "common/data_handles.hpp"
 #include "datafile/text_file.hpp"
+#include "vienna/vienna_files.hpp"
 #include "vienna/vienna_internal.hpp"
 
 namespace slantfac {
@@ -16,11 +17,18 @@ namespace {
 
 constexpr double FORMAT_TAG = 1397511750.0;  // the bytes "SLVF"
 constexpr double FORMAT_VERSION = 1.0;
-// The columns of a grid go once round the globe, to the rounding of the
-// spacing as the headers write it.
-constexpr double ROUND_THE_GLOBE_TOLERANCE = 1e-6;
 
 using detail::number_text;
+
+// The sizes of the grids taken, for the message: "91 x 144, 180 x 360, 36 x 72".
+std::string grid_sizes_text() {
+    std::string text;
+    for (const detail::grid_layout& l : detail::GRID_LAYOUTS) {
+        text += (text.empty() ? "" : ", ") + std::to_string(l.rows) + " x " +
+                std::to_string(l.columns);
+    }
+    return text;
+}
 
 void put_text(std::vector<double>& out, const std::string& text) {
     out.push_back(static_cast<double>(text.size()));
@@ -39,8 +47,12 @@ public:
     reader(const double* values, std::size_t count) : values_(values), count_(count) {}
 
     [[noreturn]] void fail(const std::string& what, const std::string& found) const {
+        fail_at(at_, what, found);
+    }
+    [[noreturn]] void fail_at(std::size_t index, const std::string& what,
+                              const std::string& found) const {
         throw std::invalid_argument("vienna_data_from_values: values: expected " + what +
-                                    " at index " + std::to_string(at_) + ", found " + found);
+                                    " at index " + std::to_string(index) + ", found " + found);
     }
 
     double next(const char* what) {
@@ -207,29 +219,43 @@ vienna_data vienna_data_from_values(const double* values, std::size_t count) {
     d.epochs = in.ascending_epochs(epoch_count);
 
     if (d.gridded) {
-        constexpr double LARGEST_SIDE = 1e6;
-        d.rows = static_cast<int>(in.count("the number of rows", LARGEST_SIDE));
-        d.columns = static_cast<int>(in.count("the number of columns", LARGEST_SIDE));
-        if (d.rows == 0 || d.columns == 0) {
-            in.fail("a grid of one row and one column or more",
-                    std::to_string(d.rows) + " x " + std::to_string(d.columns));
+        // The evaluation finds a place's nodes from the grid's size, first
+        // node and spacings: only the grids the files describe are taken
+        // (as load_vienna takes them), whose nodes lie within -90 to 90
+        // and go once round the globe, each field checked where it is.
+        const std::size_t rows_at = in.index();
+        const double rows = in.next("the number of rows");
+        const double columns = in.next("the number of columns");
+        const detail::grid_layout* layout = nullptr;
+        for (const detail::grid_layout& l : detail::GRID_LAYOUTS) {
+            if (rows == l.rows && columns == l.columns) {
+                layout = &l;
+            }
         }
-        d.north = in.finite("the latitude of row 0");
-        d.west = in.finite("the longitude of column 0");
-        d.latitude_spacing = in.finite("the latitude spacing");
-        d.longitude_spacing = in.finite("the longitude spacing");
-        const double south = d.north - d.latitude_spacing * (d.rows - 1);
-        if (!(d.latitude_spacing > 0.0 && d.longitude_spacing > 0.0 && d.north <= 90.0 &&
-              south >= -90.0)) {
-            in.fail("positive spacings and rows within -90 to 90 degrees",
-                    "rows from " + number_text(d.north) + " to " + number_text(south) +
-                        ", spacings " + number_text(d.latitude_spacing) + " and " +
-                        number_text(d.longitude_spacing));
+        if (layout == nullptr) {
+            in.fail_at(rows_at, "the rows and columns of a grid the files describe (" +
+                                    grid_sizes_text() + ")",
+                       number_text(rows) + " x " + number_text(columns));
         }
-        const double around = d.longitude_spacing * d.columns;
-        if (!(std::fabs(around - 360.0) <= ROUND_THE_GLOBE_TOLERANCE)) {
-            in.fail("columns going round the globe (columns x spacing = 360 degrees)",
-                    number_text(around));
+        d.rows = layout->rows;
+        d.columns = layout->columns;
+        const std::string of_the_grid = " of the grid of " + std::to_string(layout->rows) +
+                                        " x " + std::to_string(layout->columns) + " nodes, ";
+        const struct {
+            const char* what;
+            double expected;
+            double* field;
+        } fields[] = {{"the latitude of row 0", layout->north, &d.north},
+                      {"the longitude of column 0", layout->west, &d.west},
+                      {"the latitude spacing", layout->latitude_spacing, &d.latitude_spacing},
+                      {"the longitude spacing", layout->longitude_spacing, &d.longitude_spacing}};
+        for (const auto& f : fields) {
+            const std::size_t at = in.index();
+            *f.field = in.next(f.what);
+            if (!(*f.field == f.expected)) {
+                in.fail_at(at, std::string(f.what) + of_the_grid + number_text(f.expected),
+                           number_text(*f.field));
+            }
         }
         const std::size_t nodes = static_cast<std::size_t>(d.rows) * static_cast<std::size_t>(d.columns);
         d.orography = in.finite_values("an orography height (m)", nodes);

@@ -83,6 +83,12 @@ bool square_at(const vienna_data::data& g, double latitude, double longitude, no
         east += 360.0;
     }
     const double x = east / g.longitude_spacing;
+    // Guarded before any cast to an index: a grid whose fields make these
+    // NaN or outside the nodes (no data set the readers make has one) gives
+    // NaN values, never an index out of the grid.
+    if (!(y >= 0.0 && y <= last_row && x >= 0.0 && x <= static_cast<double>(g.columns))) {
+        return false;
+    }
     double column0 = std::floor(x);
     if (column0 >= g.columns) {
         column0 = g.columns - 1;

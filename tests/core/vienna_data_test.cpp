@@ -152,6 +152,28 @@ TEST(ViennaGrid, LongitudesWrapAndPolesTakeTheOutermostRow) {
     EXPECT_TRUE(std::isnan(vienna_at(vmf3_5(), NaN, 10.0, 10.0, 0.0).zhd));
 }
 
+// Sites at the ends of the doubles: numbers for a place on the globe, NaN
+// for none, and no index taken from a value outside the grid (the
+// sanitized build checks the casts).
+TEST(ViennaGrid, ExtremeSitesGiveNumbersOrNaN) {
+    const double big = std::numeric_limits<double>::max();
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const double longitude : {big, -big, tiny, -tiny, -0.0, 359.99999999999994, 1e300}) {
+        for (const double latitude : {90.0, -90.0, -0.0, 89.99999999999999}) {
+            const vienna_values v = vienna_at(vmf3_5(), VMF3_EPOCH, latitude, longitude, 0.0);
+            EXPECT_TRUE(std::isfinite(v.ah) && std::isfinite(v.zhd))
+                << latitude << ", " << longitude;
+        }
+    }
+    for (const double longitude : {inf, -inf, NaN}) {
+        EXPECT_TRUE(std::isnan(vienna_at(vmf3_5(), VMF3_EPOCH, 10.0, longitude, 0.0).ah));
+    }
+    for (const double latitude : {90.00000000000001, -inf, big, NaN}) {
+        EXPECT_TRUE(std::isnan(vienna_at(vmf3_5(), VMF3_EPOCH, latitude, 10.0, 0.0).ah));
+    }
+}
+
 // The 5x5 file again at 06 h, with every ah raised by 1e-4 and every zwd by
 // 0.1 m, written with the file's digits.
 std::string six_hours_later(const std::string& text) {

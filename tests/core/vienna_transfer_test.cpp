@@ -136,9 +136,24 @@ TEST(ViennaTransfer, MalformedValuesAreRefused) {
         {"path length", path_length_at, 1e12, "expected the length of a path (a whole number"},
         {"byte", path_length_at + 1, 256.0, "expected a byte of a text (a whole number from 0 to 255)"},
         {"no epoch", epochs_at, 0.0, "expected an epoch or more at index"},
-        {"rows", rows_at, 37.0, "expected positive spacings and rows within -90 to 90 degrees"},
-        {"columns", rows_at + 1, 71.0, "expected columns going round the globe"},
-        {"spacing", rows_at + 4, -5.0, "expected positive spacings"},
+        {"rows", rows_at, 37.0,
+         "expected the rows and columns of a grid the files describe (91 x 144, 180 x 360, 36 x "
+         "72) at index " + std::to_string(rows_at) + ", found 37 x 72"},
+        {"columns", rows_at + 1, 71.0, "at index " + std::to_string(rows_at) + ", found 36 x 71"},
+        {"a size that overflows", rows_at, 1e300, "found 1e+300 x 72"},
+        {"a NaN north", rows_at + 2, NaN,
+         "expected the latitude of row 0 of the grid of 36 x 72 nodes, 87.5 at index " +
+             std::to_string(rows_at + 2) + ", found nan"},
+        // lon - west overflowed, and a NaN index was cast to size_t.
+        {"a west of -1e308", rows_at + 3, -1e308,
+         "expected the longitude of column 0 of the grid of 36 x 72 nodes, 2.5 at index " +
+             std::to_string(rows_at + 3) + ", found -1e+308"},
+        {"a west one turn away", rows_at + 3, 362.5, "found 362.5"},
+        {"a negative spacing", rows_at + 4, -5.0,
+         "expected the latitude spacing of the grid of 36 x 72 nodes, 5 at index " +
+             std::to_string(rows_at + 4) + ", found -5"},
+        {"a longitude spacing of another grid", rows_at + 5, 2.5,
+         "expected the longitude spacing of the grid of 36 x 72 nodes, 5"},
         {"height", first_height_at, NaN,
          "expected an orography height (m) (a finite number) at index " +
              std::to_string(first_height_at) + ", found nan"},
