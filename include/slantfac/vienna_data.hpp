@@ -188,11 +188,11 @@ vienna_data load_vienna(const std::vector<std::string>& paths,
 ///    data set exactly, that epoch's values alone. A single-file data set
 ///    answers at its own epoch only.
 /// 3. Throws vienna_span_error for an epoch before the first or after the
-///    last of the data set, naming both; a NaN epoch, latitude or longitude,
-///    or a latitude beyond +-90, gives NaN values. Beyond the outermost row
-///    of cell centres (within half a cell of a pole) the outermost row is
-///    used. Heights far above the grid (some 44 km) make the pressure
-///    lifting NaN.
+///    last of the data set, naming the epoch asked and the span; a NaN
+///    epoch, latitude or longitude, or a latitude beyond +-90, gives NaN
+///    values. Beyond the outermost row of cell centres (within half a cell
+///    of a pole) the outermost row is used. Heights far above the grid
+///    (some 44 km) make the pressure lifting NaN.
 /// 4. Throws std::invalid_argument for a site-wise data set.
 vienna_values vienna_at(const vienna_data& data, double mjd, double latitude, double longitude,
                         double height);

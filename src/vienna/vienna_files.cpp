@@ -50,19 +50,36 @@ std::string trimmed(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
-// "58447.25 (2018-11-25 06:00)"
+// "58447.25 (2018-11-25 06:00)", "58447.999 (2018-11-25 23:58:33.6)": the
+// time of day to a tenth of a second, rounded, carried into the next day
+// rather than written 24:00.
 std::string epoch_text(double mjd) {
-    const double day = std::floor(mjd);
     std::string text = number_text(mjd);
-    if (!(std::fabs(day) <= detail::LARGEST_DAY_COUNT)) {
+    double day = std::floor(mjd);
+    if (!(std::fabs(day) <= LARGEST_DAY_COUNT)) {
         return text;
     }
-    const detail::civil_date date = detail::date_of_day(detail::day_count_of(day));
-    const int minutes = static_cast<int>(std::floor((mjd - day) * 1440.0 + 0.5));
+    constexpr double TENTHS_PER_DAY = 864000.0;
+    double tenths = std::round((mjd - day) * TENTHS_PER_DAY);
+    if (tenths >= TENTHS_PER_DAY) {
+        day += 1.0;
+        tenths = 0.0;
+    }
+    const long long t = static_cast<long long>(tenths);
+    const civil_date date = date_of_day(day_count_of(day));
     char buffer[96];
-    std::snprintf(buffer, sizeof buffer, " (%04lld-%02d-%02d %02d:%02d)",
-                  static_cast<long long>(date.year), static_cast<int>(date.month),
-                  static_cast<int>(date.day), minutes / 60, minutes % 60);
+    const int hours = static_cast<int>(t / 36000);
+    const int minutes = static_cast<int>(t / 600 % 60);
+    if (t % 600 == 0) {
+        std::snprintf(buffer, sizeof buffer, " (%04lld-%02d-%02d %02d:%02d)",
+                      static_cast<long long>(date.year), static_cast<int>(date.month),
+                      static_cast<int>(date.day), hours, minutes);
+    } else {
+        std::snprintf(buffer, sizeof buffer, " (%04lld-%02d-%02d %02d:%02d:%02d.%d)",
+                      static_cast<long long>(date.year), static_cast<int>(date.month),
+                      static_cast<int>(date.day), hours, minutes,
+                      static_cast<int>(t / 10 % 60), static_cast<int>(t % 10));
+    }
     return text + buffer;
 }
 

@@ -190,8 +190,12 @@ void check_span(const std::vector<double>& epochs, double first, double last,
     std::string span = start == end ? "holds the single epoch " + detail::vienna_epoch_text(start)
                                     : "spans " + detail::vienna_epoch_text(start) + " to " +
                                           detail::vienna_epoch_text(end);
+    // The epoch asked that lies outside (of a batch, the earliest or the
+    // latest asked), then the data set's span.
+    const char* which = first == last ? "" : outside == first ? " (the earliest epoch asked)"
+                                                               : " (the latest epoch asked)";
     throw vienna_span_error("epoch " + detail::vienna_epoch_text(outside) +
-                            " is outside the data set: " + whose + span +
+                            " is outside the data set" + which + ": " + whose + span +
                             " (no extrapolation; load the files around the epoch)");
 }
 

@@ -242,6 +242,36 @@ TEST(ViennaGrid, LinearInTimeBetweenTwoEpochsAndNeverOutside) {
     }
 }
 
+// The epoch asked that lies outside, as written: to the tenth of a second
+// when it is not a whole minute, the next day rather than 24:00, and for a
+// batch, which end of the epochs asked it is.
+TEST(ViennaGrid, SpanErrorsNameTheEpochAsked) {
+    const std::string single = " is outside the data set: it holds the single epoch 58447 "
+                               "(2018-11-25 00:00) (no extrapolation; load the files around the "
+                               "epoch)";
+    const struct {
+        double first, last;
+        std::string message;
+    } cases[] = {
+        {58447.999, 58447.999, "epoch 58447.999 (2018-11-25 23:58:33.6)" + single},
+        {58447.9999999, 58447.9999999, "epoch 58447.9999999 (2018-11-26 00:00)" + single},
+        {58446.75, 58446.75, "epoch 58446.75 (2018-11-24 18:00)" + single},
+        {58446.5, 58447.0, "epoch 58446.5 (2018-11-24 12:00) is outside the data set (the "
+                           "earliest epoch asked): it holds the single epoch 58447"},
+        {58447.0, 58447.5, "epoch 58447.5 (2018-11-25 12:00) is outside the data set (the "
+                           "latest epoch asked): it holds the single epoch 58447"},
+    };
+    for (const auto& c : cases) {
+        try {
+            slantfac::detail::check_vienna_span(*slantfac::detail::values_of(vmf3_5()), c.first,
+                                                c.last);
+            ADD_FAILURE() << c.first << " to " << c.last << " accepted";
+        } catch (const slantfac::vienna_span_error& e) {
+            EXPECT_EQ(std::string(e.what()).substr(0, c.message.size()), c.message);
+        }
+    }
+}
+
 // Site-wise files in the formats the products use (one record quoted from
 // a VMF1 file, the rest made alike).
 TEST(ViennaSites, RecordsOfEachKind) {
