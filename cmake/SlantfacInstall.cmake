@@ -2,7 +2,8 @@
 # package, so that another project can find_package(slantfac) and link
 # slantfac::core. The public headers go to include/slantfac/, where they are
 # included as <slantfac/...> just as from the source tree. The GPT3 grid
-# goes to share/slantfac/.
+# and the orography files are compiled into the library: no data file is
+# needed beside it.
 
 include(CMakePackageConfigHelpers)
 
@@ -25,8 +26,7 @@ install(FILES "${PROJECT_BINARY_DIR}/slantfacConfig.cmake"
               "${PROJECT_BINARY_DIR}/slantfacConfigVersion.cmake"
     DESTINATION "${SLANTFAC_INSTALL_CMAKEDIR}")
 
-# The data files of data/installed.txt (the GPT3 grid among them, where
-# installed_gpt3_grid_path() looks for it), under share/slantfac/.
+# The data files of data/installed.txt (none now), under share/slantfac/.
 if(SLANTFAC_DATA_FILES)
     install(FILES ${SLANTFAC_DATA_FILES} DESTINATION "${CMAKE_INSTALL_DATADIR}/slantfac")
 endif()

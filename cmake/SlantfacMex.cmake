@@ -4,9 +4,9 @@
 # slantfac_add_mex(NAME SOURCE HELP) once for each. For every host of
 # SLANTFAC_MEX_HOSTS that calls slantfac_add_<host>_mex(NAME SOURCE), which
 # builds the module as target NAME_<host>, and copies the help file beside
-# the module; the data files of data/installed.txt go into data/ beside the
-# modules, as the toolbox and the Octave package carry them, so that the
-# modules find the GPT3 grid in a build tree as a user's do. The functions
+# the module; the data files of data/installed.txt (none now: the GPT3 grid
+# is compiled into the modules) go into data/ beside the modules, as the
+# toolbox and the Octave package carry them. The functions
 # and the targets of each host are recorded in global
 # properties, which the tests read to check every module:
 #   SLANTFAC_MEX_FUNCTIONS          every NAME
@@ -42,8 +42,12 @@ if(SLANTFAC_BUILD_MEXA64)
 endif()
 
 # slantfac_mex_data(HOST TARGET): TARGET, the module of HOST, depends on the
-# copy of the data files into data/ of its folder, made once per host.
+# copy of the data files into data/ of its folder, made once per host (none
+# while data/installed.txt lists none).
 function(slantfac_mex_data host target)
+    if(NOT SLANTFAC_DATA_FILES)
+        return()
+    endif()
     set(copy slantfac_mex_data_${host})
     if(NOT TARGET ${copy})
         add_custom_target(${copy}

@@ -5,9 +5,10 @@
 // at any epoch and place, from a grid of mean values and annual and
 // semi-annual terms.
 //
-// The 5 x 5 degree grid gpt3_5.grd ships with slantfac (installed beside
-// the library, see gpt3_grid_path); a 1 x 1 degree grid gpt3_1.grd with the
-// same columns is read the same way.
+// The 5 x 5 degree grid gpt3_5.grd is compiled into the library
+// (builtin_gpt3_grid), so GPT3 needs no file; a 1 x 1 degree grid
+// gpt3_1.grd with the same columns, or any other copy, is read from its
+// file (load_gpt3_grid).
 //
 // Reference:
 //   Landskron, D., J. Boehm, 2018, "VMF3/GPT3: refined discrete and
@@ -42,7 +43,8 @@ public:
     int resolution() const;
     /// The number of cells: 2592, 64800 or 0.
     std::size_t cells() const;
-    /// The file the grid was read from.
+    /// The file the grid was read from ("(built-in gpt3_5.grd)" for the
+    /// grid compiled into the library).
     const std::string& path() const;
 
     /// The values, as the core keeps them (defined inside the core only).
@@ -86,33 +88,39 @@ private:
 gpt3_grid load_gpt3_grid(const std::string& path, const read_options& options);
 gpt3_grid load_gpt3_grid(const std::string& path);
 
-/// The name of the environment variable that names the GPT3 grid to use
-/// when no path is given.
+/// The 5 x 5 degree grid compiled into the library: the values that
+/// load_gpt3_grid gives for data/gpt3_5.grd of the source tree (TU Wien's
+/// gpt3_5.grd, sha256 082debad99e240ef434d6b14ee93bac981ee30d99caebaadbbaa7ab3c3e492d9),
+/// parsed by the same reader at the first call (a few milliseconds) and
+/// kept for the rest of the process. Its path() is "(built-in gpt3_5.grd)".
+/// Thread-safe.
+const gpt3_grid& builtin_gpt3_grid();
+
+/// The name of the environment variable that names the GPT3 grid file to
+/// use when no grid is given.
 inline constexpr const char* GPT3_GRID_VARIABLE = "SLANTFAC_GPT3_GRID";
 
 /// The GPT3 grid file to read, as the first of these that is set:
 ///   1. `path`, when it is not empty;
 ///   2. the environment variable SLANTFAC_GPT3_GRID, when set and not empty;
-///   3. the grid installed with the library: the data folder chosen when
-///      slantfac was built (CMake: CMAKE_INSTALL_FULL_DATADIR/slantfac/
-///      gpt3_5.grd, e.g. /usr/local/share/slantfac/gpt3_5.grd), which
-///      installed_gpt3_grid_path() returns. It is the configured prefix
-///      (CMAKE_INSTALL_PREFIX): a library installed elsewhere with
-///      `cmake --install --prefix` needs the variable or a path.
-/// The MATLAB/Octave functions pass the grid that sits beside their modules
-/// as `path`. The Python package reads SLANTFAC_GPT3_GRID first and then the
-/// grid inside the package (as GeographicLib's data variables override its
-/// default folder).
+/// and an empty string when neither is: the grid compiled into the library
+/// (builtin_gpt3_grid) is the one to use then, whatever is installed where.
+/// The MATLAB/Octave functions and the Python package follow the same
+/// order: the variable, then the built-in grid.
 std::string gpt3_grid_path(const std::string& path = std::string());
 
-/// The grid file installed with the library (empty when the library was
-/// built without an install location, as by a host's own build script).
+/// Kept for code written against releases that installed the grid as a
+/// file (share/slantfac/gpt3_5.grd) and read it from there: the grid is now
+/// compiled into the library and no copy is installed, so this returns an
+/// empty string.
 std::string installed_gpt3_grid_path();
 
-/// The grid of gpt3_grid_path() (no explicit path), read at the first call
-/// and kept for the rest of the process; later changes of
+/// The grid used when none is given: the file SLANTFAC_GPT3_GRID names when
+/// it is set and not empty (read at the first call), else the built-in
+/// grid; either is kept for the rest of the process, so later changes of
 /// SLANTFAC_GPT3_GRID are not seen. Thread-safe. Throws data_file_error
-/// when the file cannot be read (and tries again at the next call).
+/// when the named file cannot be read, its message naming the variable
+/// (and tries again at the next call).
 const gpt3_grid& default_gpt3_grid();
 
 /// GPT3 at one place and epoch.

@@ -1,18 +1,13 @@
 // What the MEX functions of the slant-delay family share (slantfac_gpt3,
-// slantfac_delay, slantfac_vienna): the GPT3 grid found beside the module
-// and kept, the exit function that frees it with the batch threads, and
-// errors of the C++ core turned into the host's errors.
+// slantfac_delay, slantfac_vienna): the GPT3 grid, kept, the exit function
+// that frees it with the batch threads, and errors of the C++ core turned
+// into the host's errors.
 //
-// The GPT3 grid is the first of
-//   1. FOLDER/gpt3_5.grd, FOLDER the module's own folder;
-//   2. FOLDER/data/gpt3_5.grd (the toolbox's layout, and the build
-//      trees');
-//   3. FOLDER/../data/gpt3_5.grd (the installed Octave package: pkg puts
-//      the modules into a folder for the platform, PACKAGE/ARCH-api-vNN/,
-//      and inst/data/ into PACKAGE/data/);
-//   4. the file SLANTFAC_GPT3_GRID names;
-// read at the first call that needs it and kept until the host unloads the
-// module (clear mex), when the exit function frees it.
+// The GPT3 grid is the file SLANTFAC_GPT3_GRID names, when it is set and
+// not empty, else the grid compiled into the library (no file needed,
+// wherever the modules are installed); read at the first call that needs
+// it and kept until the host unloads the module (clear mex), when the exit
+// function frees it.
 //
 // Errors: the host's mexErrMsgIdAndTxt does not return (the stand-in host
 // leaves by longjmp, Octave and MATLAB by their own unwinding), so every
@@ -23,12 +18,6 @@
 // messages.hpp (FUNCTION:outOfMemory).
 #ifndef SLANTFAC_GATEWAY_DELAY_SUPPORT_HPP
 #define SLANTFAC_GATEWAY_DELAY_SUPPORT_HPP
-
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -89,79 +78,7 @@ extern "C" inline void release_delay_module(void) {
     kept_gpt3_grid = nullptr;
 }
 
-#ifdef _WIN32
-// UTF-8 text as UTF-16, for the system's wide-character calls.
-inline std::wstring wide_of(const std::string& text) {
-    const int size = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
-    if (size <= 1) {
-        return std::wstring();
-    }
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, &wide[0], size);
-    wide.resize(static_cast<std::size_t>(size) - 1);
-    return wide;
-}
-#endif
-
-// Whether the file at the UTF-8 path can be opened (by its wide name on
-// Windows, where the ANSI code page cannot write every name).
-inline bool file_exists(const std::string& path) {
-#ifdef _WIN32
-    std::FILE* file = _wfopen(wide_of(path).c_str(), L"rb");
-#else
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-#endif
-    if (file != nullptr) {
-        std::fclose(file);
-        return true;
-    }
-    return false;
-}
-
 }  // namespace detail
-
-/// The folder of the module this code is linked into, without a trailing
-/// separator, as UTF-8 (on Windows from the system's wide-character name,
-/// so that any folder name is written whole); empty when the system does
-/// not say.
-inline std::string module_folder() {
-#ifdef _WIN32
-    HMODULE module = nullptr;
-    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                                GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                            reinterpret_cast<LPCWSTR>(&module_folder), &module)) {
-        return std::string();
-    }
-    std::wstring wide(260, L'\0');
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(module, &wide[0], static_cast<DWORD>(wide.size()));
-        if (length == 0) {
-            return std::string();
-        }
-        if (length < wide.size()) {
-            wide.resize(length);
-            break;
-        }
-        wide.resize(wide.size() * 2);
-    }
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1) {
-        return std::string();
-    }
-    std::string path(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, &path[0], size, nullptr, nullptr);
-    path.resize(static_cast<std::size_t>(size) - 1);
-    const std::size_t separator = path.find_last_of("\\/");
-#else
-    Dl_info info;
-    if (dladdr(reinterpret_cast<void*>(&module_folder), &info) == 0 || info.dli_fname == nullptr) {
-        return std::string();
-    }
-    const std::string path = info.dli_fname;
-    const std::size_t separator = path.rfind('/');
-#endif
-    return separator == std::string::npos ? std::string(".") : path.substr(0, separator);
-}
 
 /// The batch options of a call (thread count from SLANTFAC_NUM_THREADS),
 /// with the family's exit function registered: it ends the kept threads
@@ -171,38 +88,27 @@ inline batch_options delay_run_options() {
 }
 
 /// The kept GPT3 grid, read at the first call (see the notes at the top);
-/// null with the error set (FUNCTION:grid) when no grid can be read.
+/// null with the error set (FUNCTION:grid) when the grid the variable
+/// names cannot be read.
 inline const gpt3_grid* module_gpt3_grid(const char* function, call_error& error) {
     if (detail::kept_gpt3_grid != nullptr) {
         return detail::kept_gpt3_grid;
     }
     // The grid read below is freed by the module's exit function.
     mexAtExit(detail::release_delay_module);
-    std::string not_beside;
     try {
-        const std::string folder = module_folder();
-        std::string path;
-        for (const char* place : {"/gpt3_5.grd", "/data/gpt3_5.grd", "/../data/gpt3_5.grd"}) {
-            if (path.empty() && !folder.empty() && detail::file_exists(folder + place)) {
-                path = folder + place;
-            }
-        }
-        if (path.empty()) {
-            not_beside = "gpt3_5.grd is in none of " + folder + ", " + folder + "/data and " +
-                         folder + "/../data, and " + GPT3_GRID_VARIABLE;
-            const std::string variable = slantfac::detail::environment_value(GPT3_GRID_VARIABLE);
-            if (variable.empty()) {
-                error.set(function, "grid", "grid", (not_beside + " is not set").c_str());
-                return nullptr;
-            }
-            path = variable;
-        }
-        detail::kept_gpt3_grid = new gpt3_grid(load_gpt3_grid(path));
+        const std::string variable = slantfac::detail::environment_value(GPT3_GRID_VARIABLE);
+        detail::kept_gpt3_grid =
+            new gpt3_grid(variable.empty() ? builtin_gpt3_grid() : load_gpt3_grid(variable));
     } catch (const std::bad_alloc&) {
         throw;  // to the guard: FUNCTION:outOfMemory
-    } catch (const std::exception& e) {
-        const std::string text = not_beside.empty() ? e.what() : not_beside + " names " + e.what();
+    } catch (const data_file_error& e) {
+        const std::string text = std::string(GPT3_GRID_VARIABLE) + " names " + e.what() +
+                                 " (unset it for the built-in grid)";
         error.set(function, "grid", "grid", text.c_str());
+        return nullptr;
+    } catch (const std::exception& e) {
+        error.set(function, "grid", "grid", e.what());
         return nullptr;
     }
     return detail::kept_gpt3_grid;

@@ -1,10 +1,10 @@
 // MEX entry of slantfac_delay: [total, hydro, wet, grad, mw, mgn, mge] =
 // slantfac_delay(t, azel, pos, source, NAME, VALUE...), the slant delays of
-// N observations with their parts and partials, from GPT3 on the grid
-// found beside the module (delay_support.hpp) or from a Vienna data set
-// passed by value (a double vector from slantfac_vienna). The options
-// (name_value_options.hpp, errors slantfac_delay:option): 'Datum'
-// ('ellipsoidal' or 'orthometric', taken to H + N with the module's GPT3
+// N observations with their parts and partials, from GPT3 on the module's
+// grid (delay_support.hpp: built in, or SLANTFAC_GPT3_GRID's) or from a
+// Vienna data set passed by value (a double vector from slantfac_vienna).
+// The options (name_value_options.hpp, errors slantfac_delay:option):
+// 'Datum' ('ellipsoidal' or 'orthometric', taken to H + N with the module's GPT3
 // undulation), 'Mapping' (a slantfac::mapping_choice by name, 'automatic'
 // for the source's own) and 'GradientC' (the gradient mapping's C).
 // Checked by batch_arguments.hpp under identifiers slantfac_delay:*; a

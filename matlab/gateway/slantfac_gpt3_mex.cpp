@@ -1,7 +1,8 @@
 // MEX entry of slantfac_gpt3: [p, T, dT, Tm, e, ah, aw, la, undu, Gn_h,
 // Ge_h, Gn_w, Ge_w] = slantfac_gpt3(t, pos, static, 'Datum', DATUM), GPT3
-// for N points in the output order of TU Wien's gpt3_5_fast, on the grid
-// found beside the module (delay_support.hpp). pos is N x 3, [latitude
+// for N points in the output order of TU Wien's gpt3_5_fast, on the
+// module's grid (delay_support.hpp: built in, or SLANTFAC_GPT3_GRID's).
+// pos is N x 3, [latitude
 // longitude height]; static, a flag (true or false, 1 or 0), selects the
 // mean values when true;
 // the heights are ellipsoidal, or orthometric with 'Datum',

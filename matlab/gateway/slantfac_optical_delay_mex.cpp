@@ -1,8 +1,8 @@
 // MEX entry of slantfac_optical_delay: [total, hydro, nonhydro, m] =
 // slantfac_optical_delay(t, azel, pos, lambda, met, NAME, VALUE...), the
 // optical slant delays of N laser-ranging observations: the Mendes-Pavlis
-// zenith delay mapped with FCULa (or FCULb), from GPT3 on the grid found
-// beside the module (delay_support.hpp) or from the measured meteorology
+// zenith delay mapped with FCULa (or FCULb), from GPT3 on the module's
+// grid (delay_support.hpp) or from the measured meteorology
 // met, N rows of [pressure temperature water-vapour pressure] (hPa, K,
 // hPa). The options (name_value_options.hpp, errors
 // slantfac_optical_delay:option): 'Mapping' ('fcula' or 'fculb') and

@@ -2,7 +2,7 @@
 // precipitable water of N radio zenith wet delays (Bevis et al. 1994) with
 // the mean temperatures of their water vapour (K); [pwv, Tm] =
 // slantfac_pwv(zwd, t, pos) with GPT3's Tm at the epochs and sites (the
-// grid found beside the module, delay_support.hpp); slantfac_pwv(zwd, Ts,
+// module's grid, delay_support.hpp); slantfac_pwv(zwd, Ts,
 // 'Tm', 'bevis') with Bevis' Tm = 70.2 + 0.72 Ts from surface temperatures
 // (K). Checked by batch_arguments.hpp under identifiers slantfac_pwv:*; a
 // temperature outside 150 to 350 K fails with slantfac_pwv:TmDomain or

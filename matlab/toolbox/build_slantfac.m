@@ -12,9 +12,9 @@ function built = build_slantfac (outdir)
 %   toolbox's functions written in the MATLAB language
 %   (matlab/toolbox/m_functions.txt: slantfac_fetch).
 %
-%   The data files the modules read (data/installed.txt: the GPT3 grid
-%   gpt3_5.grd) are copied into data/ of that folder, where slantfac_gpt3
-%   and slantfac_delay find them.
+%   The modules need no data file: the GPT3 grid and the orography of
+%   the Vienna grids are compiled into them. The files data/installed.txt
+%   lists (none now) are copied into data/ of that folder.
 %
 %   BUILT = BUILD_SLANTFAC(...) returns the names of the MEX functions
 %   built, as a cell array of strings. They are those listed in
@@ -89,10 +89,10 @@ function built = build_slantfac (outdir)
     end
   end
   data = fullfile (outdir, 'data');
-  if ~exist (data, 'dir')
+  names = listed (fullfile (root, 'data', 'installed.txt'));
+  if ~isempty (names) && ~exist (data, 'dir')
     mkdir (data);
   end
-  names = listed (fullfile (root, 'data', 'installed.txt'));
   for k = 1:numel (names)
     copyfile (fullfile (root, 'data', names{k}), data);
   end

@@ -1,8 +1,8 @@
 %SLANTFAC_DELAY Tropospheric slant delays from GPT3 or a Vienna data set.
 %   [TOTAL, HYDRO, WET, GRAD] = SLANTFAC_DELAY(T, AZEL, POS) returns the
 %   slant delays of N observations and their parts, in metres, from GPT3
-%   (the 5 x 5 degree grid found beside this function, as SLANTFAC_GPT3
-%   finds it: nothing to download):
+%   (the 5 x 5 degree grid built into the module, or the grid
+%   SLANTFAC_GPT3_GRID names, as for SLANTFAC_GPT3: nothing to download):
 %     TOTAL = HYDRO + WET + GRAD,  HYDRO = m_h ZHD,  WET = m_w ZWD,
 %     GRAD  = m_g (G_N cos a + G_E sin a)
 %   with ZHD of Saastamoinen/Davis from GPT3's pressure, ZWD of Askne-
@@ -23,8 +23,8 @@
 %   rows or strings: 'Datum' and "Datum" alike):
 %     'Datum'      'ellipsoidal' (the default) or 'orthometric': the datum
 %                  of the heights in POS. Orthometric heights H are taken
-%                  to H + N with GPT3's geoid undulation N (the grid found
-%                  beside this function, for a Vienna SOURCE too).
+%                  to H + N with GPT3's geoid undulation N (the grid
+%                  SLANTFAC_DELAY takes, for a Vienna SOURCE too).
 %     'Mapping'    the mapping function: 'automatic' (the default, the
 %                  source's own, as above), 'vmf3' or 'vmf1' (in the form
 %                  the source's a coefficients call for: with the height

@@ -45,11 +45,10 @@
 %   costs about 0.3 mm of zenith hydrostatic delay per metre, 5 to 9 mm at
 %   a typical site. Negative heights are computed like any other.
 %
-%   Grid: gpt3_5.grd is found beside this function without being named: in
-%   the module's folder, then in data/ below it (as the toolbox installs
-%   it), then in data/ beside that folder (as the Octave package installs
-%   it), else where SLANTFAC_GPT3_GRID names it. It is read at the first
-%   call and kept until clear mex.
+%   Grid: the 5 x 5 degree grid gpt3_5.grd is built into the module, so no
+%   file needs to sit beside it (nor in data/ below it); another grid file
+%   (gpt3_1.grd, 1 x 1 degree) is used when SLANTFAC_GPT3_GRID names it.
+%   The grid is read at the first call and kept until clear mex.
 %
 %   Special values: within 2.5 degrees of a pole the nearest cell is used
 %   alone; elsewhere the four surrounding cells, each reduced to the height

@@ -6,8 +6,8 @@
 %   mapping function, FCULa (SLANTFAC_FCULA) by default,
 %     TOTAL = M ZTD,  HYDRO = M ZHD,  NONHYDRO = M ZNHD,
 %   with the surface pressure, temperature and water-vapour pressure of GPT3
-%   (the 5 x 5 degree grid found beside this function, as SLANTFAC_GPT3
-%   finds it: nothing to download). M is the partial with respect to ZTD.
+%   (the 5 x 5 degree grid built into the module, as for SLANTFAC_GPT3:
+%   nothing to download). M is the partial with respect to ZTD.
 %   No horizontal gradients enter (TN36 ignores them; up to 5 cm at low
 %   elevations).
 %

@@ -8,8 +8,8 @@
 %   integrated water vapour in kg/m^2 is 1000 PWV (PWV in m).
 %
 %   [PWV, TM] = SLANTFAC_PWV(ZWD, T, POS) takes the mean temperature TM of
-%   GPT3 (the 5 x 5 degree grid found beside this function, as SLANTFAC_GPT3
-%   finds it) at the epochs T and the sites POS, and returns it too.
+%   GPT3 (the 5 x 5 degree grid built into the module, as for
+%   SLANTFAC_GPT3) at the epochs T and the sites POS, and returns it too.
 %
 %   [PWV, TM] = SLANTFAC_PWV(ZWD, TS, 'Tm', 'bevis') takes Bevis' TM =
 %   70.2 + 0.72 TS of surface temperatures TS (K); that relation depends on

@@ -87,7 +87,7 @@ def gpt3(mjd, latitude, longitude, height, *, static=False, datum="ellipsoidal",
         The datum of ``height``.
     grid : None, path or Gpt3Grid, keyword only
         None for the default grid (the file SLANTFAC_GPT3_GRID names when it
-        is set, else the 5 x 5 degree grid installed with the package); a
+        is set, else the 5 x 5 degree grid built into the package); a
         path (a 1 x 1 degree gpt3_1.grd, say), read once and kept; or a grid
         from ``slantfac.load_gpt3_grid``.
     threads : int or None, keyword only

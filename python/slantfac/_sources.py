@@ -1,5 +1,5 @@
-"""Where slant delays come from: GPT3 grids (the package's own 5 x 5
-degree grid, or one a user names) and the Vienna data sets read from the
+"""Where slant delays come from: GPT3 grids (the 5 x 5 degree grid built
+into slantfac, or one a user names) and the Vienna data sets read from the
 files a user has downloaded from the VMF Data Server.
 
 Both are loaded once into immutable objects that any number of threads
@@ -7,8 +7,9 @@ may read. A Vienna data set pickles as its values (the flat layout of
 slantfac::vienna_data_values), and so does a GPT3 grid read from a file
 (slantfac::gpt3_grid_values), so that dask.distributed workers receive
 them whole, the very same values wherever they are unpickled, without the
-files; the package's default grid pickles as "the default grid", found
-anew where it is unpickled.
+files; the default grid (the one built into slantfac, or the file
+SLANTFAC_GPT3_GRID names) pickles as "the default grid", found anew where
+it is unpickled.
 
 Paths are taken as Python's open takes them (str, bytes, os.PathLike) and
 handed to the core as the bytes os.fsencode gives; the texts the core
@@ -17,14 +18,14 @@ decodes, so a name that is not UTF-8 never raises a decode error.
 """
 import os
 import threading
-from importlib import resources
 
 import numpy as np
 
 from . import _core
 
 GRID_VARIABLE = "SLANTFAC_GPT3_GRID"
-_PACKAGE_GRID = "gpt3_5.grd"
+# The key of the built-in grid among the grids kept (paths are absolute).
+_BUILTIN_KEY = "(built-in gpt3_5.grd)"
 
 _grids = {}
 _grids_lock = threading.Lock()
@@ -165,27 +166,24 @@ def _grid_at(key, path, default):
 
 
 def default_gpt3_grid():
-    """The GPT3 grid used when none is named, found as GeographicLib finds
-    its data: the file that SLANTFAC_GPT3_GRID names, when it is set and not
-    empty, else the 5 x 5 degree grid installed with the package
-    (slantfac/data/gpt3_5.grd). Read at its first use and kept by path."""
+    """The GPT3 grid used when none is named: the file that
+    SLANTFAC_GPT3_GRID names, when it is set and not empty, else the 5 x 5
+    degree grid compiled into slantfac (the values of TU Wien's gpt3_5.grd;
+    its path reads "(built-in gpt3_5.grd)"). Read at its first use and
+    kept."""
     named = os.environ.get(GRID_VARIABLE, "")
     if named:
         if not os.path.isfile(os.fsencode(named)):
             raise FileNotFoundError(f"{GRID_VARIABLE}: no such file: {named!r} (unset it to "
-                                    "use the grid installed with slantfac)")
+                                    "use the grid built into slantfac)")
         return _grid_at(os.path.abspath(named), os.fsencode(named), default=True)
-    shipped = resources.files("slantfac") / "data" / _PACKAGE_GRID
-    key = "package:" + str(shipped)
     with _grids_lock:
-        grid = _grids.get(key)
-    if grid is not None:
-        return grid
-    if not shipped.is_file():
-        raise FileNotFoundError(f"the GPT3 grid installed with slantfac ({shipped}) is missing; "
-                                f"reinstall slantfac or set {GRID_VARIABLE} to a grid file")
-    with resources.as_file(shipped) as path:
-        return _grid_at(key, os.fsencode(path), default=True)
+        grid = _grids.get(_BUILTIN_KEY)
+    if grid is None:
+        grid = Gpt3Grid(_core.builtin_gpt3_grid(), default=True)
+        with _grids_lock:
+            grid = _grids.setdefault(_BUILTIN_KEY, grid)
+    return grid
 
 
 def grid_argument(function, grid):

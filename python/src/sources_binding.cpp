@@ -90,6 +90,10 @@ void register_sources(py::module_& m) {
         py::gil_scoped_release unlocked;
         return slantfac::load_gpt3_grid(path);
     }, py::arg("path"), "Reads a GPT3 grid file (the GIL is released meanwhile).");
+    m.def("builtin_gpt3_grid", [] {
+        py::gil_scoped_release unlocked;
+        return slantfac::builtin_gpt3_grid();
+    }, "The 5 x 5 degree grid built into the library (parsed at the first call).");
     m.def("load_vienna", [](const py::sequence& path_objects, const py::object& orography_object) {
         if (py::isinstance<py::str>(path_objects) || py::isinstance<py::bytes>(path_objects)) {
             throw py::type_error("paths: must be a sequence of paths, not one " +

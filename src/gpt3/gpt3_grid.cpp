@@ -1,12 +1,14 @@
 #include <slantfac/gpt3.hpp>
 
 #include <cmath>
-#include <cstdlib>
 #include <mutex>
 #include <string>
 
 #include "common/data_handles.hpp"
+#include "common/environment.hpp"
+#include "datafile/embedded_file.hpp"
 #include "datafile/text_file.hpp"
+#include "gpt3/gpt3_5_grid_text.hpp"
 #include "gpt3/gpt3_grid_file.hpp"
 #include "gpt3/gpt3_internal.hpp"
 
@@ -143,24 +145,43 @@ gpt3_grid load_gpt3_grid(const std::string& path, const read_options& options) {
 
 gpt3_grid load_gpt3_grid(const std::string& path) { return load_gpt3_grid(path, read_options()); }
 
-std::string installed_gpt3_grid_path() {
-#ifdef SLANTFAC_GPT3_INSTALLED_GRID
-    return SLANTFAC_GPT3_INSTALLED_GRID;
-#else
-    return std::string();
-#endif
+const gpt3_grid& builtin_gpt3_grid() {
+    // Parsed at the first call (a few milliseconds), by the reader of the
+    // files on disk, so that its values are the bits the file gives.
+    static const gpt3_grid grid = [] {
+        detail::text_file file(detail::builtin_name(detail::GPT3_5_GRID_FILE),
+                               detail::text_of(detail::GPT3_5_GRID_FILE), read_options());
+        return detail::read_gpt3_grid(file);
+    }();
+    return grid;
 }
+
+std::string installed_gpt3_grid_path() { return std::string(); }
 
 std::string gpt3_grid_path(const std::string& path) {
     if (!path.empty()) {
         return path;
     }
-    const char* from_environment = std::getenv(GPT3_GRID_VARIABLE);
-    if (from_environment != nullptr && *from_environment != '\0') {
-        return from_environment;
-    }
-    return installed_gpt3_grid_path();
+    // As the system holds it (on Windows, the variable a host's setenv
+    // changed too); empty when unset or empty.
+    return detail::environment_value(GPT3_GRID_VARIABLE);
 }
+
+namespace {
+
+// The grid the variable names; its errors say so, since the caller named
+// no file.
+gpt3_grid load_named_gpt3_grid(const std::string& path) {
+    try {
+        return load_gpt3_grid(path);
+    } catch (const data_file_error& e) {
+        throw data_file_error(e.path(), e.line(),
+                              e.problem() + " (the grid " + GPT3_GRID_VARIABLE +
+                                  " names; unset it for the built-in grid)");
+    }
+}
+
+}  // namespace
 
 const gpt3_grid& default_gpt3_grid() {
     static std::mutex guard;
@@ -168,12 +189,7 @@ const gpt3_grid& default_gpt3_grid() {
     const std::lock_guard<std::mutex> lock(guard);
     if (grid.cells() == 0) {
         const std::string path = gpt3_grid_path();
-        if (path.empty()) {
-            throw data_file_error("(no GPT3 grid)", 0,
-                                  std::string("no grid file named: set ") + GPT3_GRID_VARIABLE +
-                                      " or pass the path of gpt3_5.grd");
-        }
-        grid = load_gpt3_grid(path);
+        grid = path.empty() ? builtin_gpt3_grid() : load_named_gpt3_grid(path);
     }
     return grid;
 }

@@ -62,6 +62,22 @@ int main(int argc, char** argv) {
         std::printf("calendar: %g-%g-%g %g h\n", e[0], e[1], e[2], e[3]);
         ++faults;
     }
+    // GPT3 with no file named: the grid compiled into the library, wherever
+    // it was installed. Orekit's first case (TU Wien's gpt3_5.m, printed to
+    // 9 decimals).
+    try {
+        const slantfac::gpt3_grid& grid = slantfac::default_gpt3_grid();
+        const slantfac::gpt3_result g = slantfac::gpt3(grid, 56141.0, 48.20, 16.37, 156.0);
+        if (grid.path() != "(built-in gpt3_5.grd)" || std::fabs(g.pressure - 1002.577297099) > 1e-9 ||
+            std::fabs(g.ah - 0.001258154) > 1e-9) {
+            std::printf("GPT3 from %s: p %.12g hPa, ah %.12g\n", grid.path().c_str(), g.pressure,
+                        g.ah);
+            ++faults;
+        }
+    } catch (const std::exception& e) {
+        std::printf("GPT3: %s\n", e.what());
+        ++faults;
+    }
     std::printf("%s\n", faults == 0 ? "slantfac works" : "slantfac FAILED");
     return faults == 0 ? 0 : 1;
 }

@@ -4,7 +4,7 @@
 #   -DSTAGE_DIR=... -DCONSUMER_SOURCE_DIR=... -DCONSUMER_BINARY_DIR=...
 #   -DCXX_COMPILER=... -DWORKED_EXAMPLES=...
 # find_package: installs the build tree into a staging prefix first and
-# checks that exactly the public headers are installed. add_subdirectory:
+# checks that exactly the public headers are installed, and no data file. add_subdirectory:
 # the consumer pulls the source tree in; GoogleTest is hidden from it, since
 # slantfac as a dependency must not need it.
 foreach(var MODE BUILD_DIR SOURCE_DIR STAGE_DIR CONSUMER_SOURCE_DIR CONSUMER_BINARY_DIR
@@ -29,8 +29,11 @@ if(MODE STREQUAL "find_package")
         slantfac/slant_delay.hpp slantfac/slantfac.hpp slantfac/surface_meteorology.hpp
         slantfac/timeconv.hpp slantfac/vienna.hpp slantfac/vienna_data.hpp
         slantfac/vienna_server.hpp slantfac/vmf1.hpp slantfac/vmf3.hpp slantfac/zenith_delay.hpp)
-    if(NOT EXISTS "${STAGE_DIR}/share/slantfac/gpt3_5.grd")
-        message(FATAL_ERROR "the GPT3 grid is not installed in share/slantfac/")
+    # The GPT3 grid and the orography files are compiled into the library:
+    # no data file is installed, and none is needed (the consumer's GPT3
+    # below reads none).
+    if(EXISTS "${STAGE_DIR}/share/slantfac")
+        message(FATAL_ERROR "data files were installed in share/slantfac/, which nothing reads")
     endif()
     if(NOT installed STREQUAL expected)
         message(FATAL_ERROR "installed headers: ${installed}; expected: ${expected}")
@@ -42,4 +45,6 @@ endif()
 run(${CMAKE_COMMAND} -S "${CONSUMER_SOURCE_DIR}" -B "${CONSUMER_BINARY_DIR}"
     "-DSLANTFAC_CONSUMER_MODE=${MODE}" "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}" ${configure_args})
 run(${CMAKE_COMMAND} --build "${CONSUMER_BINARY_DIR}")
+# No variable naming a grid: the default GPT3 grid is the built-in one.
+unset(ENV{SLANTFAC_GPT3_GRID})
 run("${CONSUMER_BINARY_DIR}/consumer" "${WORKED_EXAMPLES}")

@@ -303,16 +303,49 @@ TEST(Gpt3Grid, CrLfLinesReadAlike) {
 }
 
 // The grid's path: an explicit one, else the environment variable, else
-// the installed grid; the default grid is the environment's.
+// none (the built-in grid); the default grid is then the variable's file,
+// or the built-in grid when the variable is unset or empty at its first
+// call (in a fresh process, where no test has asked for it yet).
 TEST(Gpt3Grid, PathSearchOrder) {
     set_environment(slantfac::GPT3_GRID_VARIABLE, nullptr);
-    EXPECT_EQ(slantfac::gpt3_grid_path(), slantfac::installed_gpt3_grid_path());
-    EXPECT_NE(slantfac::installed_gpt3_grid_path().find("slantfac/gpt3_5.grd"), std::string::npos);
+    EXPECT_EQ(slantfac::gpt3_grid_path(), "");
+    EXPECT_EQ(slantfac::installed_gpt3_grid_path(), "");
+    set_environment(slantfac::GPT3_GRID_VARIABLE, "");
+    EXPECT_EQ(slantfac::gpt3_grid_path(), "");
     set_environment(slantfac::GPT3_GRID_VARIABLE, gpt3_grid_file().c_str());
     EXPECT_EQ(slantfac::gpt3_grid_path(), gpt3_grid_file());
     EXPECT_EQ(slantfac::gpt3_grid_path("/elsewhere/gpt3_1.grd"), "/elsewhere/gpt3_1.grd");
-    EXPECT_EQ(slantfac::default_gpt3_grid().path(), gpt3_grid_file());
-    EXPECT_EQ(&slantfac::default_gpt3_grid(), &slantfac::default_gpt3_grid());
+#ifdef __linux__
+    const auto default_path_is = [](const char* variable, const std::string& expected) {
+        set_environment(slantfac::GPT3_GRID_VARIABLE, variable);
+        std::exit(slantfac::default_gpt3_grid().path() == expected &&
+                          &slantfac::default_gpt3_grid() == &slantfac::default_gpt3_grid()
+                      ? 0
+                      : 1);
+    };
+    EXPECT_EXIT(default_path_is(nullptr, "(built-in gpt3_5.grd)"), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(default_path_is("", "(built-in gpt3_5.grd)"), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(default_path_is(gpt3_grid_file().c_str(), gpt3_grid_file()),
+                testing::ExitedWithCode(0), "");
+    // A variable naming no file: the message names the variable and the
+    // file, and the built-in grid is not taken in its place.
+    const auto refused = [] {
+        set_environment(slantfac::GPT3_GRID_VARIABLE, "/no-such-folder/gpt3_5.grd");
+        try {
+            slantfac::default_gpt3_grid();
+        } catch (const slantfac::data_file_error& e) {
+            const std::string expected = "/no-such-folder/gpt3_5.grd: cannot open the file (";
+            const std::string text = e.what();
+            std::exit(text.find(expected) == 0 &&
+                              text.find(" (the grid SLANTFAC_GPT3_GRID names; unset it for the "
+                                        "built-in grid)") != std::string::npos
+                          ? 0
+                          : 1);
+        }
+        std::exit(2);
+    };
+    EXPECT_EXIT(refused(), testing::ExitedWithCode(0), "");
+#endif
 }
 
 // Observation-shaped points: sites and epochs repeated, with special

@@ -18,9 +18,10 @@ modules (slantfac_gpt3, ... of this host) must also
   return nothing; an epoch outside the data set with slantfac_delay:span;
   a vector that is no data set with slantfac_delay:source;
 - refuse the calls of tests/data/mex_argument_errors.txt that are theirs;
-- find the GPT3 grid in data/ beside the module with SLANTFAC_GPT3_GRID
-  naming no file; a copy of the module in a folder without the grid fails
-  with slantfac_gpt3:grid, and reads the grid SLANTFAC_GPT3_GRID names.
+- take the GPT3 grid built into the module with SLANTFAC_GPT3_GRID empty,
+  also as a copy in a folder with no file beside it, with the bits of the
+  grid file SLANTFAC_GPT3_GRID names; a variable naming no file fails with
+  slantfac_gpt3:grid, naming the variable and the file.
 """
 import os
 import random
@@ -32,7 +33,8 @@ from math import pi
 from mexhost_client import (arg, bits, cell_arg, hex_line, program_replies, reply_bits, run_host,
                             text_arg)
 
-NO_GRID = {"SLANTFAC_GPT3_GRID": os.path.join(tempfile.gettempdir(), "no-such-folder", "gpt3_5.grd")}
+# An empty variable counts as unset: the built-in grid.
+NO_GRID = {"SLANTFAC_GPT3_GRID": ""}
 
 
 def read_table(path):
@@ -226,20 +228,26 @@ def main(host, core_program, table, data_dir, grid, gpt3, zhd, zwd, vienna, dela
             faults.append(f"{note.strip()}: expected {identifier} naming {words}, got {status} "
                           f"{got_id} {message!r} (created {created})")
 
-    # The grid beside the module; a module without it.
+    # The built-in grid, in the module's own folder and alone in another;
+    # the variable naming no file.
     call = (13, [arg([56141.0]), arg([48.2, 16.37, 156.0])])
-    beside = run_host(host, gpt3, [call], environment=NO_GRID)[0]
+    builtin = run_host(host, gpt3, [call], environment=NO_GRID)[0]
+    missing = os.path.join(tempfile.gettempdir(), "no-such-folder", "gpt3_5.grd")
     with tempfile.TemporaryDirectory() as root:
         folder = os.path.join(root, "modules")  # with no data/ beside it either
         os.mkdir(folder)
         alone = shutil.copy(gpt3, folder)
-        without = run_host(host, alone, [call], environment=NO_GRID)[0]
+        alone_builtin = run_host(host, alone, [call], environment=NO_GRID)[0]
         named = run_host(host, alone, [call], environment={"SLANTFAC_GPT3_GRID": grid})[0]
-    print(f"beside: {beside[0]}; alone: {without[0]} {without[2]} {without[3]}; named: {named[0]}")
-    if beside[0] != "ok" or named[0] != "ok" or beside[4] != named[4]:
-        faults.append(f"the grid beside the module and the one named give {beside}, {named}")
-    if without[0] != "error" or without[2] != "slantfac_gpt3:grid" or os.path.basename(root) not in without[3]:
-        faults.append(f"a module without its grid: expected slantfac_gpt3:grid naming its folder, got {without}")
+        unreadable = run_host(host, alone, [call], environment={"SLANTFAC_GPT3_GRID": missing})[0]
+    print(f"built in: {builtin[0]}; alone: {alone_builtin[0]}; named: {named[0]}; "
+          f"naming no file: {unreadable[0]} {unreadable[2]} {unreadable[3]}")
+    if builtin[0] != "ok" or alone_builtin[0] != "ok" or named[0] != "ok" \
+            or not builtin[4] == alone_builtin[4] == named[4]:
+        faults.append(f"the built-in grid and the one named give {builtin}, {alone_builtin}, {named}")
+    if unreadable[0] != "error" or unreadable[2] != "slantfac_gpt3:grid" \
+            or "SLANTFAC_GPT3_GRID names " + missing not in unreadable[3]:
+        faults.append(f"a variable naming no file: expected slantfac_gpt3:grid naming it, got {unreadable}")
 
     for fault in faults:
         print("FAULT:", fault)

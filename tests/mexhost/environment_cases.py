@@ -10,8 +10,8 @@ the module in a folder without the grid must
   copy of the environment does not see it), with the bits of the grid
   named at the start;
 - in a folder whose name the ANSI code page of Windows cannot write
-  (Cyrillic), fail with slantfac_gpt3:grid naming that folder whole (on
-  Windows it came out empty).
+  (Cyrillic), take the grid built into it, with those bits too (the
+  module's folder is not looked at).
 """
 import os
 import shutil
@@ -39,11 +39,11 @@ def main(host, gpt3, grid):
         folder = os.path.join(root, "модули")
         os.mkdir(folder)
         moved = shutil.copy(gpt3, os.path.join(folder, os.path.basename(gpt3)))
-        status, _, identifier, message, _ = run_host(host, moved, [call], environment=no_grid)[0]
-        print(f"in {folder}: {status} {identifier} {message}")
-        if status != "error" or identifier != "slantfac_gpt3:grid" or "модули" not in message:
-            faults.append(f"a module in {folder}: expected slantfac_gpt3:grid naming its folder, got "
-                          f"{status} {identifier} {message!r}")
+        builtin = run_host(host, moved, [call], environment={"SLANTFAC_GPT3_GRID": ""})[0]
+        print(f"in {folder}: {builtin[0]} {builtin[2]} {builtin[3]}")
+        if builtin[0] != "ok" or builtin[4] != named[4]:
+            faults.append(f"a module in {folder}: expected the built-in grid's bits, got "
+                          f"{builtin[:4]}")
     for fault in faults:
         print("FAULT:", fault)
     print(f"{len(faults)} faults")

@@ -5,7 +5,7 @@ Usage: optical_cases.py HOST CORE_VALUES GRID MENDES_PAVLIS VAPOUR_PRESSURE
        FCULA FCULB OPTICAL_DELAY PWV
 
 GRID is the source tree's gpt3_5.grd, which core_values reads; the modules
-find their own beside them. They must
+take the one built into them. They must
 - give every case of tests/data/optical_cases.txt within its tolerance;
 - give the bits of the C++ core's single-point functions (core_values) on
   random points in one batch call each, with an argument holding one point
@@ -28,7 +28,8 @@ DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
 sys.path.insert(0, DATA)
 from optical_cases import optical_cases  # noqa: E402
 
-NO_GRID = {"SLANTFAC_GPT3_GRID": os.path.join(os.sep, "no-such-folder", "gpt3_5.grd")}
+# An empty variable counts as unset: the built-in grid.
+NO_GRID = {"SLANTFAC_GPT3_GRID": ""}
 FUNCTIONS = ("slantfac_mendes_pavlis", "slantfac_vapour_pressure", "slantfac_fcula",
              "slantfac_fculb", "slantfac_optical_delay", "slantfac_pwv")
 

@@ -5,8 +5,7 @@
 % nothing assigned, the errors of slantfac_delay, the name-value options
 % (orthometric heights as H + N, a chosen mapping and C as the core's,
 % names and values in any case, refusals under FUNCTION:option), and the
-% GPT3 grid found
-% in data/ beside the modules with SLANTFAC_GPT3_GRID naming no file. The
+% GPT3 grid built into the modules with SLANTFAC_GPT3_GRID unset. The
 % caller sets table_file, data_dir (tests/data/troposphere), grid_file and
 % core_values.
 
@@ -51,8 +50,8 @@ end
 
 saved = getenv ("SLANTFAC_GPT3_GRID");
 unwind_protect
-  % No grid named: the modules find theirs beside them.
-  setenv ("SLANTFAC_GPT3_GRID", [tempdir() "/no-such-folder/gpt3_5.grd"]);
+  % No grid named: the modules take the one built into them.
+  unsetenv ("SLANTFAC_GPT3_GRID");
   clear slantfac_gpt3 slantfac_delay;
 
   [outputs, cases] = read_table (table_file);

@@ -40,8 +40,8 @@ end
 
 saved = getenv ("SLANTFAC_GPT3_GRID");
 unwind_protect
-  % No grid named: the modules find theirs beside them.
-  setenv ("SLANTFAC_GPT3_GRID", [tempdir() "/no-such-folder/gpt3_5.grd"]);
+  % No grid named: the modules take the one built into them.
+  unsetenv ("SLANTFAC_GPT3_GRID");
   clear slantfac_optical_delay slantfac_pwv;
 
   [outputs, cases] = read_table (table_file);

@@ -35,8 +35,9 @@ def package_grid(monkeypatch):
 
 
 def grid_environment():
-    """core_points on the grid the package uses."""
-    return {"SLANTFAC_GPT3_GRID": slantfac._sources.default_gpt3_grid().path}
+    """core_points on the grid the package uses: the built-in one (an empty
+    variable counts as unset)."""
+    return {"SLANTFAC_GPT3_GRID": ""}
 
 
 # Orekit's GlobalPressureTemperature3Test (TU Wien's gpt3_5.m, 9 decimals):
@@ -257,15 +258,16 @@ def test_gmf_takes_the_height_above_mean_sea_level():
 
 def test_grids_are_found_named_and_kept(tmp_path, monkeypatch):
     default = slantfac._sources.default_gpt3_grid()
-    assert Path(default.path).name == "gpt3_5.grd" and default.cells == 2592
-    assert "slantfac" in Path(default.path).parts[-3]
-    named = slantfac.load_gpt3_grid(default.path)
-    assert slantfac.load_gpt3_grid(default.path) is named
+    assert default.path == "(built-in gpt3_5.grd)" and default.cells == 2592
+    assert slantfac._sources.default_gpt3_grid() is default
+    source_grid = SOURCE_DIR / "data" / "gpt3_5.grd"
+    named = slantfac.load_gpt3_grid(source_grid)
+    assert slantfac.load_gpt3_grid(source_grid) is named
     point = slantfac.gpt3(58447.3, 48.2, 16.37, 156.0)
     assert slantfac.gpt3(58447.3, 48.2, 16.37, 156.0, grid=named) == point
-    assert slantfac.gpt3(58447.3, 48.2, 16.37, 156.0, grid=default.path) == point
+    assert slantfac.gpt3(58447.3, 48.2, 16.37, 156.0, grid=str(source_grid)) == point
     # SLANTFAC_GPT3_GRID comes first: a copy with 10 hPa more everywhere.
-    lines = Path(default.path).read_text().splitlines()
+    lines = source_grid.read_text().splitlines()
     changed = [lines[0]]
     for line in lines[1:]:
         words = line.split()
@@ -347,8 +349,7 @@ def test_bad_files_are_refused_with_the_file_and_the_line(tmp_path):
     with pytest.raises(slantfac.DataFileError, match=f"{word}, line 21: ") as error:
         slantfac.load_vienna([word], VMF3_5[1])
     assert error.value.line == 21
-    grid_lines = Path(slantfac._sources.default_gpt3_grid().path) \
-        .read_text().splitlines()
+    grid_lines = (SOURCE_DIR / "data" / "gpt3_5.grd").read_text().splitlines()
     short = tmp_path / "gpt3_5.grd"
     short.write_text("\n".join(grid_lines[:10] + [" ".join(grid_lines[10].split()[:-1])] +
                                grid_lines[11:]) + "\n")

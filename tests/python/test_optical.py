@@ -23,8 +23,9 @@ def package_grid(monkeypatch):
 
 
 def grid_environment():
-    """core_points on the grid the package uses."""
-    return {"SLANTFAC_GPT3_GRID": slantfac._sources.default_gpt3_grid().path}
+    """core_points on the grid the package uses: the built-in one (an empty
+    variable counts as unset)."""
+    return {"SLANTFAC_GPT3_GRID": ""}
 
 
 def evaluate(function, inputs):

@@ -22,6 +22,8 @@ from slantfac import _core
 SOURCE_DIR = Path(os.environ.get("SLANTFAC_SOURCE_DIR", Path(__file__).resolve().parents[2]))
 SAMPLES = SOURCE_DIR / "tests" / "data" / "troposphere" / "samples"
 VMF3_5 = (SAMPLES / "VMF3_20181125.H00_5x5", SAMPLES / "orography_ell_5x5")
+# The GPT3 grid's file (the default grid is built into the package).
+GRID_FILE = SOURCE_DIR / "data" / "gpt3_5.grd"
 TIMEOUT = 120
 
 
@@ -275,9 +277,8 @@ def test_a_grid_read_by_a_relative_path_pickles_as_its_values(tmp_path, monkeypa
     here, elsewhere = tmp_path / "here", tmp_path / "elsewhere"
     here.mkdir()
     elsewhere.mkdir()
-    package = slantfac._sources.default_gpt3_grid().path
-    shifted_grid(package, here / "gpt3_5.grd", 500)
-    shifted_grid(package, elsewhere / "gpt3_5.grd", 2000)
+    shifted_grid(GRID_FILE, here / "gpt3_5.grd", 500)
+    shifted_grid(GRID_FILE, elsewhere / "gpt3_5.grd", 2000)
     monkeypatch.chdir(here)
     grid = slantfac.load_gpt3_grid("gpt3_5.grd")
     expected = slantfac.gpt3(58447.3, 48.2, 16.37, 156.0, grid=grid)
@@ -296,7 +297,7 @@ def test_a_grid_read_by_a_relative_path_pickles_as_its_values(tmp_path, monkeypa
         slantfac.slant_delay(58447.3, 0.4, 0.2, p, p * 2, 300.0, grid)))
     # The default grid stays "the default grid".
     default = pickle.loads(pickle.dumps(slantfac._sources.default_gpt3_grid()))
-    assert default.path == package and "the default" in repr(default)
+    assert default.path == "(built-in gpt3_5.grd)" and "the default" in repr(default)
     with pytest.raises(ValueError, match="gpt3_grid_from_values: values: expected the format tag"):
         slantfac._sources._gpt3_grid_from_values(np.zeros(10))
 
@@ -332,7 +333,7 @@ def test_repr_shows_any_epoch_the_core_can_hold(tmp_path, epochs, shown):
 
 def test_repr_of_a_grid_with_a_name_that_is_not_utf8(tmp_path):
     name = os.path.join(os.fsencode(tmp_path), b"gpt3_\xe9.grd")
-    shutil.copy(slantfac._sources.default_gpt3_grid().path, name)
+    shutil.copy(GRID_FILE, name)
     grid = slantfac.load_gpt3_grid(name)
     assert grid.path == os.fsdecode(name)
     assert printable(repr(grid)).endswith("gpt3_\\udce9.grd'>")
