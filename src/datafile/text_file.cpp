@@ -11,6 +11,16 @@
 #include <stdexcept>
 #include <system_error>
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#endif
+
 namespace slantfac {
 
 namespace {
@@ -20,6 +30,33 @@ std::string located(const std::string& path, std::size_t line, const std::string
         return path + ": " + problem;
     }
     return path + ", line " + std::to_string(line) + ": " + problem;
+}
+
+// Opens a file for reading, its name as the hosts hand names to the core:
+// UTF-8. On Windows the C runtime's narrow names are in the ANSI code page,
+// which cannot write every name: a UTF-8 name is opened by its UTF-16 form
+// (a name that is not UTF-8, as older callers gave them, by its ANSI one).
+std::FILE* open_for_reading(const std::string& path) {
+#ifdef _WIN32
+    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(),
+                                           static_cast<int>(path.size()), nullptr, 0);
+    if (length > 0) {
+        std::wstring wide(static_cast<std::size_t>(length), L'\0');
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(),
+                            static_cast<int>(path.size()), &wide[0], length);
+        return _wfopen(wide.c_str(), L"rb");
+    }
+#endif
+    return std::fopen(path.c_str(), "rb");
+}
+
+// The file system's name of a path given as UTF-8 (see open_for_reading).
+std::filesystem::path file_system_path(const std::string& path) {
+#ifdef _WIN32
+    return std::filesystem::u8path(path);
+#else
+    return std::filesystem::path(path);
+#endif
 }
 
 // The stop check runs after each this many bytes read or walked.
@@ -132,7 +169,7 @@ text_file::text_file(std::string path, const read_options& options)
     // A regular file's size is known before it is read: one far beyond any
     // data file is refused without reading it.
     std::error_code error_code;
-    const std::filesystem::path where(path_);
+    const std::filesystem::path where = file_system_path(path_);
     std::uintmax_t known_size = 0;
     if (std::filesystem::is_regular_file(where, error_code)) {
         known_size = std::filesystem::file_size(where, error_code);
@@ -145,7 +182,7 @@ text_file::text_file(std::string path, const read_options& options)
     struct closer {
         void operator()(std::FILE* f) const { std::fclose(f); }
     };
-    std::unique_ptr<std::FILE, closer> file(std::fopen(path_.c_str(), "rb"));
+    std::unique_ptr<std::FILE, closer> file(open_for_reading(path_));
     if (!file) {
         const int error = errno;
         fail_file(std::string("cannot open the file (") + std::strerror(error) + ")");

@@ -11,8 +11,8 @@ slantfac_delay, slantfac_gpt3 of this host) must
   rows; and refuse a string array of several elements, naming the argument;
 - open a file whose name is not ASCII, as MATLAB gives it (UTF-16 code
   units, two for a character beyond U+FFFF), exactly as the same file under
-  an ASCII name (on Windows, where the library opens files by their ANSI
-  names, hand the name whole to the library, which names it in its error);
+  an ASCII name (the library takes names as UTF-8, and opens them by their
+  UTF-16 form on Windows);
 - refuse text holding a NUL character, naming the argument, rather than
   open the file its first part names or take the option its first part
   spells;
@@ -42,7 +42,6 @@ class Checks:
 
 def main(host, vienna, delay, gpt3, data_dir):
     checks = Checks()
-    windows = vienna.endswith((".mexw64", ".mexw32"))
     grid = os.path.join(data_dir, GRID)
     orography = os.path.join(data_dir, OROGRAPHY)
 
@@ -122,13 +121,7 @@ def main(host, vienna, delay, gpt3, data_dir):
             for form in (text_arg, string_arg):
                 got = run_host(host, vienna, [(1, [form(copy_grid), form(copy_orography)])])[0]
                 print(f"{name} as {form.__name__}: {got[0]} {got[3][:120]}")
-                if windows:
-                    # The library opens files by their narrow (ANSI) names
-                    # on Windows: the module hands it the name whole, as
-                    # UTF-8, which it names in its error.
-                    checks.expect(got[0] == "ok" or f"files: {copy_grid}: " in got[3],
-                                  f"{copy_grid} ({form.__name__}): {got[:4]}")
-                elif checks.expect(got[0] == "ok", f"{copy_grid} ({form.__name__}): {got[:4]}"):
+                if checks.expect(got[0] == "ok", f"{copy_grid} ({form.__name__}): {got[:4]}"):
                     loaded = values_of(got)
                     delays = run_host(host, delay, [(7, points + [arg(loaded, len(loaded), 1)])])[0]
                     checks.expect(delays[0] == "ok" and delays[4] == want_delays[4],
