@@ -11,6 +11,21 @@ namespace slantfac_python {
 
 namespace {
 
+// A file read without the GIL that a Ctrl-C stops, as the batches are: the
+// core asks `interrupted` about every mebibyte and gives up the read, and
+// the KeyboardInterrupt the signal handler set is raised here.
+template <typename Read>
+auto read_stoppably(Read&& read) {
+    slantfac::read_options options;
+    options.stop_requested = interrupted;
+    try {
+        py::gil_scoped_release unlocked;
+        return read(options);
+    } catch (const slantfac::read_stopped&) {
+        throw py::error_already_set();
+    }
+}
+
 py::array_t<double> values_array(const std::vector<double>& values) {
     py::array_t<double> out(static_cast<py::ssize_t>(values.size()));
     std::copy(values.begin(), values.end(), out.mutable_data());
@@ -87,9 +102,11 @@ void register_sources(py::module_& m) {
     // without the GIL.
     m.def("load_gpt3_grid", [](const py::object& path_object) {
         const std::string path = core_bytes(path_object, "path");
-        py::gil_scoped_release unlocked;
-        return slantfac::load_gpt3_grid(path);
-    }, py::arg("path"), "Reads a GPT3 grid file (the GIL is released meanwhile).");
+        return read_stoppably([&](const slantfac::read_options& options) {
+            return slantfac::load_gpt3_grid(path, options);
+        });
+    }, py::arg("path"),
+          "Reads a GPT3 grid file (the GIL is released meanwhile; Ctrl-C stops it).");
     m.def("builtin_gpt3_grid", [] {
         py::gil_scoped_release unlocked;
         return slantfac::builtin_gpt3_grid();
@@ -105,10 +122,12 @@ void register_sources(py::module_& m) {
             paths.push_back(core_bytes(path_objects[k], name.c_str()));
         }
         const std::string orography = core_bytes(orography_object, "orography");
-        py::gil_scoped_release unlocked;
-        return slantfac::load_vienna(paths, orography);
+        return read_stoppably([&](const slantfac::read_options& options) {
+            return slantfac::load_vienna(paths, orography, options);
+        });
     }, py::arg("paths"), py::arg("orography"),
-          "Reads Vienna data files into a data set (the GIL is released meanwhile).");
+          "Reads Vienna data files into a data set (the GIL is released meanwhile; Ctrl-C "
+          "stops it).");
     m.def("vienna_values", [](const slantfac::vienna_data& data) {
         return values_array(slantfac::vienna_data_values(data));
     }, py::arg("data"), "A data set as the flat float64 array of slantfac::vienna_data_values.");

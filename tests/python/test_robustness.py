@@ -375,3 +375,25 @@ def test_a_scalar_option_refuses_what_is_not_a_finite_real_number(value, error, 
     with pytest.raises(error, match=message) as raised:
         slantfac.slant_delay(58447.0, 0.5, 0.3, 48.2, 16.37, 200.0, gradient_c=value)
     assert str(raised.value).startswith("slant_delay: gradient_c ")
+
+
+@pytest.mark.parametrize("loader", ["load_vienna", "load_gpt3_grid"])
+def test_ctrl_c_stops_reading_a_long_file(tmp_path, loader):
+    # 200 MiB of blank lines, read and walked for a while: a Ctrl-C in the
+    # middle ends the read with KeyboardInterrupt (were it not heard, the
+    # whole file would be read and refused as holding no data).
+    big = tmp_path / "blank_lines"
+    with open(big, "wb") as out:
+        out.write(b"\n" * (200 << 20))
+    status, output, errors = run_script(f"""
+        import os, signal, threading
+        import slantfac
+        threading.Timer(0.01, os.kill, (os.getpid(), signal.SIGINT)).start()
+        try:
+            slantfac.{loader}({str(big)!r})
+        except KeyboardInterrupt:
+            print("interrupted")
+        except Exception as error:
+            print("not interrupted:", type(error).__name__, error)
+    """)
+    assert (status, output.strip()) == (0, "interrupted"), output + errors
