@@ -67,8 +67,12 @@ def _path_argument(function, name, value):
     shown = os.fsdecode(path)
     if b"\0" in encoded:
         raise ValueError(f"{function}: {name}: embedded null byte in {shown!r}")
-    if not os.path.isfile(encoded):
+    # Any file the core can read: a regular file, a named pipe, /dev/fd/N
+    # (the core reads each file once, whole); not a folder.
+    if not os.path.exists(encoded):
         raise FileNotFoundError(f"{function}: {name}: no such file: {shown!r}")
+    if os.path.isdir(encoded):
+        raise IsADirectoryError(f"{function}: {name}: a folder, not a file: {shown!r}")
     return shown, encoded
 
 

@@ -397,3 +397,28 @@ def test_ctrl_c_stops_reading_a_long_file(tmp_path, loader):
             print("not interrupted:", type(error).__name__, error)
     """)
     assert (status, output.strip()) == (0, "interrupted"), output + errors
+
+
+def test_a_data_set_is_read_from_a_pipe(tmp_path):
+    # Each file is opened once: a named pipe (shell process substitution,
+    # a decompressor's output) loads as the file does.
+    samples = Path(__file__).resolve().parents[1] / "data" / "troposphere" / "samples"
+    grid = samples / "VMF3_20181125.H00_5x5"
+    pipe = tmp_path / "grid_pipe"
+    os.mkfifo(pipe)
+    status, output, errors = run_script(f"""
+        import threading
+        import slantfac
+        def feed():
+            with open({str(pipe)!r}, "wb") as out:
+                out.write(open({str(grid)!r}, "rb").read())
+        threading.Thread(target=feed).start()
+        piped = slantfac.load_vienna({str(pipe)!r})
+        whole = slantfac.load_vienna({str(grid)!r})
+        same = (slantfac.slant_delay(58447.0, 0.3, 0.2, 45.0, 10.0, 100.0, piped).total
+                == slantfac.slant_delay(58447.0, 0.3, 0.2, 45.0, 10.0, 100.0, whole).total)
+        print("same" if same else "differs")
+    """)
+    assert (status, output.strip()) == (0, "same"), output + errors
+    with pytest.raises(IsADirectoryError, match="a folder, not a file"):
+        slantfac.load_vienna(tmp_path)
