@@ -32,17 +32,6 @@
 #include "messages.hpp"
 #include "mex.h"
 
-namespace slantfac::detail {
-
-// The core's reading of an environment variable as the system holds it
-// (defined in src/common/environment.cpp, declared here because the
-// gateways include the library's public headers alone): UTF-8 on Windows,
-// where std::getenv would read the C runtime's private copy, blind to
-// MATLAB's setenv; empty when not set.
-std::string environment_value(const char* name);
-
-}  // namespace slantfac::detail
-
 namespace slantfac::gateway {
 
 /// An error to raise once the C++ objects of the work are gone: its
@@ -97,7 +86,10 @@ inline const gpt3_grid* module_gpt3_grid(const char* function, call_error& error
     // The grid read below is freed by the module's exit function.
     mexAtExit(detail::release_delay_module);
     try {
-        const std::string variable = slantfac::detail::environment_value(GPT3_GRID_VARIABLE);
+        // The file SLANTFAC_GPT3_GRID names (read as the system holds it,
+        // so that MATLAB's setenv is seen on Windows too), else the
+        // built-in grid.
+        const std::string variable = gpt3_grid_path();
         detail::kept_gpt3_grid =
             new gpt3_grid(variable.empty() ? builtin_gpt3_grid() : load_gpt3_grid(variable));
     } catch (const std::bad_alloc&) {
