@@ -445,7 +445,10 @@ bool plain_decimal_value(std::string_view field, double& value) {
         negative = *p == '-';
         ++p;
     }
-    std::uint64_t digits = 0;
+    // The digits as a whole number, kept in a double: every step is exact
+    // below 2^53, and 32-bit x86 then converts no 64-bit integer (SSE2 has
+    // no such conversion; the x87's would round twice).
+    double digits = 0.0;
     int significant = 0;
     int decimals = 0;
     bool any_digit = false;
@@ -454,11 +457,11 @@ bool plain_decimal_value(std::string_view field, double& value) {
         const char c = *p;
         if (c >= '0' && c <= '9') {
             any_digit = true;
-            if (digits != 0 || c != '0') {
+            if (digits != 0.0 || c != '0') {
                 if (++significant > MOST_DIGITS) {
                     return false;
                 }
-                digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+                digits = digits * 10.0 + static_cast<double>(c - '0');
             }
             decimals += point ? 1 : 0;
         } else if (c == '.' && !point) {
@@ -470,7 +473,7 @@ bool plain_decimal_value(std::string_view field, double& value) {
     if (!any_digit || decimals > 22) {
         return false;
     }
-    const double magnitude = static_cast<double>(digits) / POWERS_OF_TEN[decimals];
+    const double magnitude = digits / POWERS_OF_TEN[decimals];
     value = negative ? -magnitude : magnitude;
     return true;
 }

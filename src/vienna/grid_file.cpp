@@ -67,11 +67,13 @@ int days_in_month(std::int64_t year, std::int64_t month) {
 double read_epoch(fields& f, const text_file& file) {
     const double year = whole_number(f, "the year of the epoch", -9999, 9999, file);
     const double month = whole_number(f, "the month of the epoch", 1, 12, file);
-    const int last_day = days_in_month(static_cast<std::int64_t>(year),
-                                       static_cast<std::int64_t>(month));
+    // Whole numbers checked into small ranges, converted through 32-bit
+    // integers (which SSE2 converts on 32-bit x86; the x87 would the others).
+    const int year_number = static_cast<int>(year);
+    const int month_number = static_cast<int>(month);
+    const int last_day = days_in_month(year_number, month_number);
     char month_text[32];
-    std::snprintf(month_text, sizeof month_text, "%04d-%02d", static_cast<int>(year),
-                  static_cast<int>(month));
+    std::snprintf(month_text, sizeof month_text, "%04d-%02d", year_number, month_number);
     const double day =
         whole_number(f, std::string("the day of the epoch in ") + month_text, 1, last_day, file);
     const double hour = whole_number(f, "the hour of the epoch", 0, 23, file);
@@ -85,9 +87,7 @@ double read_epoch(fields& f, const text_file& file) {
         }
     }
     f.expect_end("the epoch");
-    return day_count_value(mjd_of_date(static_cast<std::int64_t>(year),
-                                       static_cast<std::int64_t>(month),
-                                       static_cast<std::int64_t>(day))) +
+    return day_count_value(mjd_of_date(year_number, month_number, static_cast<int>(day))) +
            (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
 }
 

@@ -5,6 +5,7 @@
 #include <slantfac/vienna_data.hpp>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <stdexcept>
 
@@ -65,7 +66,8 @@ std::string epoch_text(double mjd) {
         day += 1.0;
         tenths = 0.0;
     }
-    const long long t = static_cast<long long>(tenths);
+    // Below 864000: a 32-bit conversion, which SSE2 makes on 32-bit x86.
+    const long long t = static_cast<std::int32_t>(tenths);
     const civil_date date = date_of_day(day_count_of(day));
     char buffer[96];
     const int hours = static_cast<int>(t / 36000);
