@@ -108,6 +108,19 @@ struct chunk_job {
     }
 };
 
+// The C++ runtime's per-thread exception state is thread-local data of a
+// shared library, which the C library allocates at a thread's first use of
+// it, ending the process when it cannot. Asked for here, while a kept
+// thread starts (and on the thread that loads the core), that first use is
+// not the first exception a batch throws there: a std::bad_alloc, when
+// memory has run out.
+void make_exception_state() noexcept {
+    // Read through a volatile, which the compiler may not drop.
+    volatile int uncaught = std::uncaught_exceptions();
+    (void)uncaught;
+}
+const bool exception_state_made_at_load = (make_exception_state(), true);
+
 // The threads kept between batches, and the batches that want their help.
 // One pool serves the process; it is never destroyed (a kept thread must
 // never find it gone), only emptied of threads by release().
@@ -214,6 +227,7 @@ private:
 
     // A kept thread: joins the batches that want help until released.
     void serve() noexcept {
+        make_exception_state();
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
             work_available_.wait(lock, [this] { return releasing_ || !waiting_.empty(); });

@@ -49,7 +49,9 @@ def run_script(source, **environment):
 # that the next slant-delay batch cannot allocate its working state of
 # about 240 KB for a thread. That call must end with MemoryError (the core's
 # std::bad_alloc), nothing returned, and the process must go on: with the
-# limit raised again, the same call gives the same values.
+# limit raised again, the same call gives the same values. The C library
+# keeps one arena for every thread (MALLOC_ARENA_MAX=1): otherwise the kept
+# threads' own arenas may still hold free memory the child never took.
 _WITHOUT_MEMORY = """
     import ctypes, resource, sys
     import numpy as np
@@ -104,7 +106,7 @@ _WITHOUT_MEMORY = """
 @pytest.mark.parametrize("threads", [1, 4])
 def test_a_failed_allocation_in_a_batch_is_a_memory_error(threads):
     status, out, err = run_script(_WITHOUT_MEMORY.format(threads=threads),
-                                  PYTHONMALLOC="malloc")
+                                  PYTHONMALLOC="malloc", MALLOC_ARENA_MAX="1")
     assert status == 0, f"exit status {status}: {err}"
     assert out.splitlines() == ["MemoryError: std::bad_alloc", "True", "True"], out + err
 
