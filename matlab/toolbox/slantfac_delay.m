@@ -63,9 +63,11 @@
 %   'orthometric', as GPT3, the lifting of the grid delays (Kouba 2008) and
 %   the height correction expect. A height above mean sea level H is
 %   H + UNDU above the ellipsoid (UNDU from SLANTFAC_GPT3), which
-%   'Datum', 'orthometric' adds. Mixing the two costs about 0.3 mm of zenith hydrostatic
-%   delay per metre of undulation, 6 to 9 mm where N is 20 to 30 m, times
-%   the mapping function in the slant delay. Negative heights (below the
+%   'Datum', 'orthometric' adds. Mixing the two costs about 0.3 mm of
+%   zenith delay per metre of undulation, times the mapping function in
+%   the slant delay: over the Earth's surface (area-weighted) less than
+%   6 mm on 47% of it, 6 to 9 mm on 18%, more than 9 mm on 35%, up to
+%   39 mm (the map of examples/slantfac_maps.py). Negative heights (below the
 %   ellipsoid) are computed like any other.
 %
 %   Low elevations: nothing is clamped or masked; the mapping functions

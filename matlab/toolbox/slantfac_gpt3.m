@@ -42,8 +42,10 @@
 %   the grid's undulation there (it has no seasonal term), which 'Datum',
 %   'orthometric' adds. Taking H for the ellipsoidal height moves
 %   the site by N (20 to 50 m in much of Europe and North America), which
-%   costs about 0.3 mm of zenith hydrostatic delay per metre, 5 to 9 mm at
-%   a typical site. Negative heights are computed like any other.
+%   costs about 0.3 mm of zenith delay per metre: over the Earth's surface
+%   (area-weighted) less than 6 mm on 47% of it, 6 to 9 mm on 18%, more
+%   than 9 mm on 35%, up to 39 mm (the map of examples/slantfac_maps.py).
+%   Negative heights are computed like any other.
 %
 %   Grid: the 5 x 5 degree grid gpt3_5.grd is built into the module, so no
 %   file needs to sit beside it (nor in data/ below it); another grid file

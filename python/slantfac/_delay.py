@@ -80,7 +80,9 @@ def gpt3(mjd, latitude, longitude, height, *, static=False, datum="ellipsoidal",
         taken to ellipsoidal with GPT3's undulation N first. Taking one for
         the other misplaces the site by N (-107 to +86 m; 20 to 50 m in much
         of Europe and North America): about 0.3 mm of zenith hydrostatic
-        delay per metre, 5 to 9 mm at a typical site.
+        delay per metre: over the Earth's surface (area-weighted) less than
+        6 mm on 47% of it, 6 to 9 mm on 18%, more than 9 mm on 35%, up to
+        39 mm (the map of examples/slantfac_maps.py).
     static : bool, keyword only
         True for the mean values (no annual or semi-annual terms).
     datum : {{"ellipsoidal", "orthometric"}}, keyword only
@@ -307,8 +309,11 @@ def slant_delay(mjd, azimuth, elevation, latitude, longitude, height, source=Non
         whatever the datum: the ellipsoidal one for GPT3, the lifting of the
         grid delays (their orography is ellipsoidal), Saastamoinen, the
         height corrections of vmf3 and vmf1, and Niell; the height above
-        mean sea level (ellipsoidal less N) for GMF. A mix-up of the two costs about 0.3 mm x N of zenith delay
-        (6 to 9 mm where N is 20 to 30 m), times the mapping function.
+        mean sea level (ellipsoidal less N) for GMF. A mix-up of the two
+        costs about 0.3 mm x N of zenith delay, times the mapping function:
+        over the Earth's surface (area-weighted) less than 6 mm on 47% of
+        it, 6 to 9 mm on 18%, more than 9 mm on 35%, up to 39 mm (the map
+        of examples/slantfac_maps.py).
     source : None, Gpt3Grid or ViennaData
         None for GPT3 (time-varying) on the default grid (as ``gpt3``
         finds it); a grid from ``load_gpt3_grid`` for GPT3 on it; a data set
