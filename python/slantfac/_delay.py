@@ -61,7 +61,9 @@ def gpt3(mjd, latitude, longitude, height, *, static=False, datum="ellipsoidal",
 
     As TU Wien's 5 x 5 degree routine gives them: the four cells around the
     site, each reduced to the site's height, interpolated bilinearly; the
-    nearest cell alone within half a cell of a pole.
+    nearest cell alone within half a cell of a pole (|latitude| of 87.5
+    degrees or more on the 5 degree grid, 89.5 on a 1 degree grid), so
+    that there the values change with the longitude, in steps of a cell.
 
     Parameters
     ----------
@@ -296,7 +298,9 @@ def slant_delay(mjd, azimuth, elevation, latitude, longitude, height, source=Non
     azimuth : array_like
         Azimuths, in radians from north, positive towards east.
     elevation : array_like
-        Elevation angles, in radians.
+        Elevation angles, in radians. Their range is not checked: an
+        elevation in degrees (45.0 for 45 degrees) is taken as radians and
+        gives a plausible but wrong delay; convert with ``np.radians``.
     latitude : array_like
         Ellipsoidal latitudes, in degrees, north positive.
     longitude : array_like
@@ -362,9 +366,19 @@ def slant_delay(mjd, azimuth, elevation, latitude, longitude, height, source=Non
     values at every elevation. They are fitted down to 3 degrees (VMF1,
     VMF3) and m_g's forms agree to 10 % above 10 degrees only; at 0 degrees
     the hydrostatic height correction is infinite (1/sin e) and below 0 the
-    values have no physical meaning. Apply an elevation cut-off (3 to 5
+    values have no physical meaning. The models are made for 3 degrees and
+    above (VMF1's and VMF3's a come from ray tracing at 3 degrees, the
+    gradient's C = 0.0032 matches a tilted atmosphere down to 5 degrees),
+    and their errors grow fast below. Apply an elevation cut-off (3 to 5
     degrees or more) before using the delays. Negative heights (below the
     ellipsoid) are fine: every formula continues smoothly.
+
+    The poles
+    ---------
+    With GPT3 (``source=None`` or a grid), within half a cell of a pole
+    (|latitude| of 87.5 degrees or more on the 5 degree grid) GPT3 takes
+    the nearest cell alone, so the delays there change with the longitude,
+    in steps of a cell.
 
     Errors
     ------
