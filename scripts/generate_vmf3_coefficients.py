@@ -95,7 +95,7 @@ def main():
     w("// part.")
     w("enum vmf3_quantity : int { VMF3_BH, VMF3_BW, VMF3_CH, VMF3_CW, VMF3_QUANTITIES };")
     w("enum vmf3_part : int { VMF3_A0, VMF3_A1, VMF3_B1, VMF3_A2, VMF3_B2, VMF3_PARTS };")
-    w("inline constexpr int VMF3_PARAMETERS = VMF3_QUANTITIES * VMF3_PARTS;")
+    w("inline constexpr int VMF3_PARAMETERS = int{VMF3_QUANTITIES} * int{VMF3_PARTS};")
     w("")
     for kind, what in (("anm", "P_nm(sin latitude) cos(m longitude)"),
                        ("bnm", "P_nm(sin latitude) sin(m longitude)")):

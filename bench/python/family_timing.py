@@ -25,7 +25,7 @@ from observations import best, observations
 
 # GMF.F's coefficients (units 1e-5), read from the library's table rather
 # than copied.
-TABLE = Path(__file__).resolve().parents[2] / "mapping" / "gmf_coefficients.hpp"
+TABLE = Path(__file__).resolve().parents[2] / "src" / "mapping" / "gmf_coefficients.hpp"
 COLUMNS = ("AH_MEAN", "BH_MEAN", "AH_AMP", "BH_AMP", "AW_MEAN", "BW_MEAN", "AW_AMP", "BW_AMP")
 
 

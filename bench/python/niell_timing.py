@@ -21,12 +21,15 @@ import numpy as np
 import slantfac
 from observations import best, observations
 
-# The coefficient tables, read from the library's header rather than copied.
-HEADER = Path(__file__).resolve().parents[2] / "mapping" / "include" / "slantfac" / "mapping.hpp"
+# The coefficient tables and constants, read from the library's headers
+# rather than copied.
+ROOT = Path(__file__).resolve().parents[2]
+HEADERS = [ROOT / "include" / "slantfac" / "niell_tables.hpp",
+           ROOT / "src" / "common" / "constants.hpp"]
 
 
 def header_constants():
-    text = HEADER.read_text(encoding="utf-8")
+    text = "\n".join(header.read_text(encoding="utf-8") for header in HEADERS)
     tables = {name: np.array([float(v) for v in values.replace("\n", " ").split(",")])
               for name, values in re.findall(
                   r"constexpr double (\w+)\[LATITUDE_COUNT\] = \{([^}]*)\};", text)}

@@ -180,8 +180,11 @@ struct gpt3_result {
 ///    H for the ellipsoidal height misplaces the site by N (-107 m to
 ///    +86 m on Earth, 20 to 50 m in much of Europe and North America); the
 ///    zenith hydrostatic delay changes by about 0.3 mm per metre of height,
-///    so a mix-up costs several millimetres of zenith delay at a typical
-///    site and up to 3 cm where the geoid is far from the ellipsoid.
+///    so a mix-up costs 0.3 mm x N of zenith delay. Over the Earth's
+///    surface (area-weighted, GPT3's mean conditions in its 5 degree cells)
+///    that is less than 6 mm on 47% of it, 6 to 9 mm on 18% and more than
+///    9 mm on 35%, up to 39 mm (examples/slantfac_maps.py draws the map,
+///    docs/slantfac-datum-mix-up.png, and prints these shares).
 gpt3_result gpt3(const gpt3_grid& grid, double mjd, double latitude, double longitude,
                  double height, bool is_static = false);
 

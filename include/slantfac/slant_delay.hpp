@@ -31,9 +31,12 @@
 // Niell; the height above mean sea level H = h - N for GMF (as GMF.F takes
 // it). What a mix-up costs: the zenith hydrostatic delay changes by about
 // 0.3 mm per metre of height, so passing an orthometric height as
-// ellipsoidal (or the reverse) loses 0.3 mm x N, 6 to 9 mm where N is 20
-// to 30 m (much of Europe and North America), up to 3 cm where |N| reaches
-// 100 m, times the mapping function in the slant delay.
+// ellipsoidal (or the reverse) loses 0.3 mm x N of zenith delay, times the
+// mapping function in the slant delay. Over the Earth's surface
+// (area-weighted, GPT3's mean conditions in its 5 degree cells) the zenith
+// delay lost is below 6 mm on 47% of it, 6 to 9 mm on 18% and above 9 mm
+// on 35%, up to 39 mm: the map docs/slantfac-datum-mix-up.png, drawn by
+// examples/slantfac_maps.py, which prints these shares.
 //
 // Low elevations and negative heights. Nothing is clamped or masked: the
 // mapping functions keep their formula values at every elevation, as the

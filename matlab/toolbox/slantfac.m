@@ -24,6 +24,11 @@
 %   interface keeps complex data interleaved, end such a call with MATLAB's
 %   error: pass real(T) and so on there.
 %
+%   Times: T is a Modified Julian Date. A MATLAB datetime D gives it as
+%   convertTo(D, 'modifiedjuliandate'); a datenum (MATLAB and Octave) as
+%   DATENUM - 678942, so datenum(2000, 1, 1, 12, 0, 0) - 678942 is 51544.5
+%   (2000-01-01 12:00). The time scale (UTC, GPS time) is the caller's.
+%
 %   Outputs:
 %     HYDRO  hydrostatic mapping function, 1x1 double (dimensionless).
 %     WET    wet mapping function, 1x1 double (dimensionless); computed

@@ -17,6 +17,11 @@
 %   that applies to all N points, for example one site observed at many
 %   epochs and elevations.
 %
+%   Times: T is a Modified Julian Date. A MATLAB datetime D gives it as
+%   convertTo(D, 'modifiedjuliandate'); a datenum (MATLAB and Octave) as
+%   DATENUM - 678942, so datenum(2000, 1, 1, 12, 0, 0) - 678942 is 51544.5
+%   (2000-01-01 12:00). The time scale (UTC, GPS time) is the caller's.
+%
 %   Outputs:
 %     HYDRO  Nx1 double column of hydrostatic mapping functions.
 %     WET    Nx1 double column of wet mapping functions.

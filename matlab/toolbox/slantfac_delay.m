@@ -56,6 +56,11 @@
 %     SOURCE  a data set from SLANTFAC_VIENNA.
 %   Any of T, AZEL, POS may instead hold a single point that serves all N.
 %
+%   Times: T is a Modified Julian Date. A MATLAB datetime D gives it as
+%   convertTo(D, 'modifiedjuliandate'); a datenum (MATLAB and Octave) as
+%   DATENUM - 678942, so datenum(2000, 1, 1, 12, 0, 0) - 678942 is 51544.5
+%   (2000-01-01 12:00). The time scale (UTC, GPS time) is the caller's.
+%
 %   Outputs: N x 1 double columns (0x1 for N = 0), metres (MW, MGN, MGE
 %   dimensionless).
 %
@@ -63,16 +68,29 @@
 %   'orthometric', as GPT3, the lifting of the grid delays (Kouba 2008) and
 %   the height correction expect. A height above mean sea level H is
 %   H + UNDU above the ellipsoid (UNDU from SLANTFAC_GPT3), which
-%   'Datum', 'orthometric' adds. Mixing the two costs about 0.3 mm of zenith hydrostatic
-%   delay per metre of undulation, 6 to 9 mm where N is 20 to 30 m, times
-%   the mapping function in the slant delay. Negative heights (below the
+%   'Datum', 'orthometric' adds. Mixing the two costs about 0.3 mm of
+%   zenith delay per metre of undulation, times the mapping function in
+%   the slant delay: over the Earth's surface (area-weighted) less than
+%   6 mm on 47% of it, 6 to 9 mm on 18%, more than 9 mm on 35%, up to
+%   39 mm (the map of examples/slantfac_maps.py). Negative heights (below the
 %   ellipsoid) are computed like any other.
 %
+%   Elevations are radians, and their range is not checked: an elevation
+%   in degrees (45 for 45 degrees) is taken as radians and gives a
+%   plausible but wrong delay; pass ELEVATION_DEG * pi / 180.
+%
 %   Low elevations: nothing is clamped or masked; the mapping functions
-%   keep their formula values at every elevation. They are fitted down to
-%   3 degrees; at 0 degrees the height correction is infinite and below 0
-%   the values mean nothing physical. Apply an elevation cut-off (3 to 5
-%   degrees or more) before using the delays.
+%   keep their formula values at every elevation. They are made for 3
+%   degrees and above (VMF1's and VMF3's a come from ray tracing at 3
+%   degrees, the gradient's C = 0.0032 matches a tilted atmosphere down to
+%   5 degrees) and their errors grow fast below; at 0 degrees the height
+%   correction is infinite and below 0 the values mean nothing physical.
+%   Apply an elevation cut-off (3 to 5 degrees or more) before using the
+%   delays.
+%
+%   Poles: within half a cell of a pole (latitudes of 87.5 degrees or more
+%   on the 5 degree grid) GPT3 takes the nearest cell alone, so its delays
+%   there change with the longitude, in steps of a cell.
 %
 %   Threads: SLANTFAC_NUM_THREADS, read at each call, sets the most threads
 %   (see SLANTFAC_BATCH); kept threads and the grid are freed at clear mex.

@@ -23,6 +23,11 @@
 %             mean values. Any other value (NaN, 2) is refused.
 %   Any input may instead hold a single point that serves all N points.
 %
+%   Times: T is a Modified Julian Date. A MATLAB datetime D gives it as
+%   convertTo(D, 'modifiedjuliandate'); a datenum (MATLAB and Octave) as
+%   DATENUM - 678942, so datenum(2000, 1, 1, 12, 0, 0) - 678942 is 51544.5
+%   (2000-01-01 12:00). The time scale (UTC, GPS time) is the caller's.
+%
 %   Outputs: N x 1 double columns (0x1 for N = 0), each computed only when
 %   asked for; the first nine are valid at the given height.
 %     P       pressure, hPa
@@ -42,16 +47,19 @@
 %   the grid's undulation there (it has no seasonal term), which 'Datum',
 %   'orthometric' adds. Taking H for the ellipsoidal height moves
 %   the site by N (20 to 50 m in much of Europe and North America), which
-%   costs about 0.3 mm of zenith hydrostatic delay per metre, 5 to 9 mm at
-%   a typical site. Negative heights are computed like any other.
+%   costs about 0.3 mm of zenith delay per metre: over the Earth's surface
+%   (area-weighted) less than 6 mm on 47% of it, 6 to 9 mm on 18%, more
+%   than 9 mm on 35%, up to 39 mm (the map of examples/slantfac_maps.py).
+%   Negative heights are computed like any other.
 %
 %   Grid: the 5 x 5 degree grid gpt3_5.grd is built into the module, so no
 %   file needs to sit beside it (nor in data/ below it); another grid file
 %   (gpt3_1.grd, 1 x 1 degree) is used when SLANTFAC_GPT3_GRID names it.
 %   The grid is read at the first call and kept until clear mex.
 %
-%   Special values: within 2.5 degrees of a pole the nearest cell is used
-%   alone; elsewhere the four surrounding cells, each reduced to the height
+%   Special values: within 2.5 degrees of a pole (latitudes of 87.5 degrees
+%   or more) the nearest cell is used alone, so the values there change
+%   with the longitude, in steps of 5 degrees; elsewhere the four surrounding cells, each reduced to the height
 %   first, are interpolated bilinearly. A NaN or infinite latitude or
 %   longitude, or a latitude beyond +-90, gives NaN; the height is not
 %   clamped.

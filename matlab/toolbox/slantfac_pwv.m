@@ -30,6 +30,11 @@
 %     TS   N surface temperatures, K (150 to 350).
 %   Any input may instead hold a single point that serves all N.
 %
+%   Times: T is a Modified Julian Date. A MATLAB datetime D gives it as
+%   convertTo(D, 'modifiedjuliandate'); a datenum (MATLAB and Octave) as
+%   DATENUM - 678942, so datenum(2000, 1, 1, 12, 0, 0) - 678942 is 51544.5
+%   (2000-01-01 12:00). The time scale (UTC, GPS time) is the caller's.
+%
 %   Outputs: N x 1 double columns (0x1 for N = 0): PWV in the unit of ZWD
 %   (below 0 for a negative estimated ZWD), TM in K.
 %

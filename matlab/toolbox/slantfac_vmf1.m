@@ -31,6 +31,11 @@
 %   and 100 m changes H by 2.2e-3 at 5 degrees elevation (5 mm of slant
 %   delay for a 2.3 m zenith hydrostatic delay).
 %
+%   Times: T is a Modified Julian Date. A MATLAB datetime D gives it as
+%   convertTo(D, 'modifiedjuliandate'); a datenum (MATLAB and Octave) as
+%   DATENUM - 678942, so datenum(2000, 1, 1, 12, 0, 0) - 678942 is 51544.5
+%   (2000-01-01 12:00). The time scale (UTC, GPS time) is the caller's.
+%
 %   Outputs: N x 1 double columns (0x1 for N = 0).
 %     H, W    the hydrostatic and wet mapping functions (dimensionless).
 %     DH, DW  dH/de and dW/de, per radian.

@@ -61,7 +61,9 @@ def gpt3(mjd, latitude, longitude, height, *, static=False, datum="ellipsoidal",
 
     As TU Wien's 5 x 5 degree routine gives them: the four cells around the
     site, each reduced to the site's height, interpolated bilinearly; the
-    nearest cell alone within half a cell of a pole.
+    nearest cell alone within half a cell of a pole (|latitude| of 87.5
+    degrees or more on the 5 degree grid, 89.5 on a 1 degree grid), so
+    that there the values change with the longitude, in steps of a cell.
 
     Parameters
     ----------
@@ -80,7 +82,9 @@ def gpt3(mjd, latitude, longitude, height, *, static=False, datum="ellipsoidal",
         taken to ellipsoidal with GPT3's undulation N first. Taking one for
         the other misplaces the site by N (-107 to +86 m; 20 to 50 m in much
         of Europe and North America): about 0.3 mm of zenith hydrostatic
-        delay per metre, 5 to 9 mm at a typical site.
+        delay per metre: over the Earth's surface (area-weighted) less than
+        6 mm on 47% of it, 6 to 9 mm on 18%, more than 9 mm on 35%, up to
+        39 mm (the map of examples/slantfac_maps.py).
     static : bool, keyword only
         True for the mean values (no annual or semi-annual terms).
     datum : {{"ellipsoidal", "orthometric"}}, keyword only
@@ -294,7 +298,9 @@ def slant_delay(mjd, azimuth, elevation, latitude, longitude, height, source=Non
     azimuth : array_like
         Azimuths, in radians from north, positive towards east.
     elevation : array_like
-        Elevation angles, in radians.
+        Elevation angles, in radians. Their range is not checked: an
+        elevation in degrees (45.0 for 45 degrees) is taken as radians and
+        gives a plausible but wrong delay; convert with ``np.radians``.
     latitude : array_like
         Ellipsoidal latitudes, in degrees, north positive.
     longitude : array_like
@@ -307,8 +313,11 @@ def slant_delay(mjd, azimuth, elevation, latitude, longitude, height, source=Non
         whatever the datum: the ellipsoidal one for GPT3, the lifting of the
         grid delays (their orography is ellipsoidal), Saastamoinen, the
         height corrections of vmf3 and vmf1, and Niell; the height above
-        mean sea level (ellipsoidal less N) for GMF. A mix-up of the two costs about 0.3 mm x N of zenith delay
-        (6 to 9 mm where N is 20 to 30 m), times the mapping function.
+        mean sea level (ellipsoidal less N) for GMF. A mix-up of the two
+        costs about 0.3 mm x N of zenith delay, times the mapping function:
+        over the Earth's surface (area-weighted) less than 6 mm on 47% of
+        it, 6 to 9 mm on 18%, more than 9 mm on 35%, up to 39 mm (the map
+        of examples/slantfac_maps.py).
     source : None, Gpt3Grid or ViennaData
         None for GPT3 (time-varying) on the default grid (as ``gpt3``
         finds it); a grid from ``load_gpt3_grid`` for GPT3 on it; a data set
@@ -357,9 +366,19 @@ def slant_delay(mjd, azimuth, elevation, latitude, longitude, height, source=Non
     values at every elevation. They are fitted down to 3 degrees (VMF1,
     VMF3) and m_g's forms agree to 10 % above 10 degrees only; at 0 degrees
     the hydrostatic height correction is infinite (1/sin e) and below 0 the
-    values have no physical meaning. Apply an elevation cut-off (3 to 5
+    values have no physical meaning. The models are made for 3 degrees and
+    above (VMF1's and VMF3's a come from ray tracing at 3 degrees, the
+    gradient's C = 0.0032 matches a tilted atmosphere down to 5 degrees),
+    and their errors grow fast below. Apply an elevation cut-off (3 to 5
     degrees or more) before using the delays. Negative heights (below the
     ellipsoid) are fine: every formula continues smoothly.
+
+    The poles
+    ---------
+    With GPT3 (``source=None`` or a grid), within half a cell of a pole
+    (|latitude| of 87.5 degrees or more on the 5 degree grid) GPT3 takes
+    the nearest cell alone, so the delays there change with the longitude,
+    in steps of a cell.
 
     Errors
     ------

@@ -26,7 +26,7 @@ inline constexpr int VMF3_TERMS = (VMF3_DEGREE + 1) * (VMF3_DEGREE + 2) / 2;
 // part.
 enum vmf3_quantity : int { VMF3_BH, VMF3_BW, VMF3_CH, VMF3_CW, VMF3_QUANTITIES };
 enum vmf3_part : int { VMF3_A0, VMF3_A1, VMF3_B1, VMF3_A2, VMF3_B2, VMF3_PARTS };
-inline constexpr int VMF3_PARAMETERS = VMF3_QUANTITIES * VMF3_PARTS;
+inline constexpr int VMF3_PARAMETERS = int{VMF3_QUANTITIES} * int{VMF3_PARTS};
 
 // The coefficients of P_nm(sin latitude) cos(m longitude): [term][parameter].
 inline constexpr double VMF3_ANM[VMF3_TERMS][VMF3_PARAMETERS] = {

@@ -109,14 +109,14 @@ TEST(KeptThreads, AreStartedOnceReusedAndEndedByRelease) {
 
 TEST(KeptThreads, ServeCallersOnSeveralThreadsAtOnce) {
     slantfac::release_threads();
-    constexpr int CALLERS = 6;
+    constexpr std::size_t CALLERS = 6;
     std::vector<tally*> tallies;
-    for (int c = 0; c < CALLERS; ++c) {
-        tallies.push_back(new tally(20000 + 17 * static_cast<std::size_t>(c)));
+    for (std::size_t c = 0; c < CALLERS; ++c) {
+        tallies.push_back(new tally(20000 + 17 * c));
     }
     std::vector<std::thread> callers;
     std::atomic<int> completed{0};
-    for (int c = 0; c < CALLERS; ++c) {
+    for (std::size_t c = 0; c < CALLERS; ++c) {
         callers.emplace_back([&, c] {
             for (int round = 0; round < 20; ++round) {
                 for (auto& v : tallies[c]->visits) {
@@ -132,7 +132,7 @@ TEST(KeptThreads, ServeCallersOnSeveralThreadsAtOnce) {
     for (std::thread& caller : callers) {
         caller.join();
     }
-    EXPECT_EQ(completed.load(), CALLERS * 20);
+    EXPECT_EQ(completed.load(), static_cast<int>(CALLERS) * 20);
     // The callers shared one set of kept threads.
     EXPECT_LE(slantfac::kept_threads(), 3u);
     for (tally* t : tallies) {

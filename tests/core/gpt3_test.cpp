@@ -185,7 +185,7 @@ TEST(Gpt3Grid, OneDegreeGridIsReadAndIndexedAlike) {
     text.reserve(64800 * rows[1].size());
     for (int i = 0; i < 180; ++i) {
         for (int j = 0; j < 360; ++j) {
-            const std::string& large = rows[1 + (i / 5) * 72 + j / 5];
+            const std::string& large = rows[static_cast<std::size_t>(1 + (i / 5) * 72 + j / 5)];
             // Skip the large cell's latitude and longitude.
             std::size_t p = large.find_first_not_of(' ');
             p = large.find_first_not_of(' ', large.find(' ', p));

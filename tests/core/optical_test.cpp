@@ -448,14 +448,14 @@ const optical_points& points() {
 }
 
 template <typename Batch, typename Single>
-void expect_batch_is_single(const char* what, int outputs, Batch&& batch, Single&& single) {
+void expect_batch_is_single(const char* what, std::size_t outputs, Batch&& batch, Single&& single) {
     const optical_points& p = points();
     const std::size_t n = p.size();
     ASSERT_GT(n, 3 * BATCH_POINTS_PER_THREAD);
     std::vector<std::vector<double>> want(outputs, std::vector<double>(n));
     for (std::size_t k = 0; k < n; ++k) {
         const std::vector<double> r = single(k);
-        for (int j = 0; j < outputs; ++j) {
+        for (std::size_t j = 0; j < outputs; ++j) {
             want[j][k] = r[j];
         }
     }
@@ -464,7 +464,7 @@ void expect_batch_is_single(const char* what, int outputs, Batch&& batch, Single
         batch_options options;
         options.threads = threads;
         ASSERT_TRUE(batch(got, options));
-        for (int j = 0; j < outputs; ++j) {
+        for (std::size_t j = 0; j < outputs; ++j) {
             for (std::size_t k = 0; k < n; ++k) {
                 if (bits(got[j][k]) != bits(want[j][k])) {
                     ADD_FAILURE() << what << ", " << threads << " threads, output " << j

@@ -37,6 +37,17 @@ PAGES = [
      "inside the project"),
     ("unknown language", f"{FENCE}text\nhello\n{FENCE}\n", "no way to run"),
     ("no language", f"{FENCE}\nhello\n{FENCE}\n", "no way to run"),
+    ("release block not sh", f"<!-- snippet: release -->\n{FENCE}python\nprint(1)\n{FENCE}\n",
+     "must be sh"),
+    # VERSION is read as the number, and the block runs in a folder of release
+    # files, not in the project's.
+    ("release block fails", f"<!-- snippet: release -->\n{FENCE}sh\n"
+     f"test -f slantfac-VERSION-src.tar.gz\ntest -f slantfac-VERSION-missing.zip\n{FENCE}\n",
+     "exit status"),
+    ("release files there", f"<!-- snippet: release -->\n{FENCE}sh\n"
+     f"test -f slantfac-VERSION-src.tar.gz\ntest -f python/slantfac-VERSION.tar.gz\n"
+     f"ls python/slantfac-VERSION-*.whl\ntest ! -e CMakeLists.txt\n"
+     f"case VERSION in *.*.*) ;; *) exit 1 ;; esac\n{FENCE}\n", "pass"),
     ("cmake without a file marker", f"{FENCE}cmake\nproject(x)\n{FENCE}\n", "file marker"),
     ("indented fence", f"- item\n\n  {FENCE}sh\n  false\n  {FENCE}\n", "indented fence"),
     ("block never closed", f"{FENCE}sh\ntrue\n", "never closed"),

@@ -36,10 +36,19 @@ changes what is done with it:
   <!-- snippet: file PATH -->       written to PATH (relative to the copy)
                                     and not run: a file of the user's that
                                     a later block uses.
+  <!-- snippet: release -->         an sh block run, as a user runs it, in
+                                    a folder of release files, with the
+                                    word VERSION read as the number in
+                                    VERSION: python/ holds the sdist and
+                                    the wheel that the build tree's test
+                                    python_package_wheel made, and the C++
+                                    source archive is packed as
+                                    scripts/dist.py packs it.
 A marker that no block follows, an unknown marker or language, and an
 indented fence are errors, so that a block cannot silently drop out.
 """
 import argparse
+import importlib.util
 import os
 import re
 import shutil
@@ -100,14 +109,16 @@ def parse_marker(page, number, text):
     skip = re.fullmatch(r"skip\s+\((.+)\)", text)
     if skip:
         return ("skip", skip.group(1))
+    if text == "release":
+        return ("release", None)
     written = re.fullmatch(r"file\s+(\S+)", text)
     if written:
         path = PurePosixPath(written.group(1))
         if path.is_absolute() or ".." in path.parts:
             raise PageError(f"{page}:{number}: file {path} must lie inside the project's folder")
         return ("file", str(path))
-    raise PageError(f"{page}:{number}: unknown marker {text!r}; expected 'skip (REASON)' or "
-                    f"'file PATH'")
+    raise PageError(f"{page}:{number}: unknown marker {text!r}; expected 'skip (REASON)', "
+                    f"'file PATH' or 'release'")
 
 
 def copy_project(source, destination):
@@ -134,6 +145,7 @@ class Runner:
         self.project = work / "project"
         self.snippets = work / "snippets"
         self.prefix = None
+        self.release = None
         self.env = {k: v for k, v in os.environ.items()
                     if not k.startswith(("PIP_", "PYTHONPATH", "PYTHONHOME"))}
         home = work / "home"
@@ -166,9 +178,9 @@ class Runner:
             self.mirror.stdin.close()
             self.mirror.wait(timeout=60)
 
-    def run(self, command, what):
+    def run(self, command, what, cwd=None):
         print(f"$ {' '.join(map(str, command))}", flush=True)
-        done = subprocess.run(command, cwd=self.project, env=self.env, timeout=TIMEOUT)
+        done = subprocess.run(command, cwd=cwd or self.project, env=self.env, timeout=TIMEOUT)
         if done.returncode != 0:
             raise RuntimeError(f"{what}: exit status {done.returncode}")
 
@@ -184,6 +196,32 @@ class Runner:
             self.run(["cmake", "--install", self.options.build_dir, "--prefix", self.prefix],
                      "installing the library")
         return self.prefix
+
+    def release_files(self):
+        """(folder, version): a folder laid out as scripts/dist.sh lays out
+        the release files a user downloads, as far as the blocks need them:
+        python/ with the sdist and the wheel of the build tree's wheel test,
+        and the C++ source archive, packed by scripts/dist.py itself."""
+        if self.release is None:
+            source = Path(self.options.source_dir)
+            spec = importlib.util.spec_from_file_location("dist", source / "scripts" / "dist.py")
+            dist = importlib.util.module_from_spec(spec)
+            spec.loader.exec_module(dist)
+            version = dist.version()
+            folder = self.work / "release"
+            (folder / "python").mkdir(parents=True)
+            built = Path(self.options.build_dir) / "tests" / "python" / "wheel" / "dist"
+            made = sorted(built.glob(f"slantfac-{version}.tar.gz")) + \
+                sorted(built.glob(f"slantfac-{version}-*.whl"))
+            if len(made) != 2:
+                raise RuntimeError(f"{built}: expected the sdist and the wheel of {version} "
+                                   f"(the test python_package_wheel makes them), found "
+                                   f"{[path.name for path in made]}")
+            for path in made:
+                shutil.copy2(path, folder / "python" / path.name)
+            dist.source_archive(folder, version, 0, dist.tracked_files())
+            self.release = (folder, version)
+        return self.release
 
     def block(self, where, number, language, text):
         if language in ("sh", "bash"):
@@ -252,9 +290,18 @@ def run_blocks(runner, page, blocks):
     ran = 0
     for number, language, text, marker in blocks:
         where = f"{page}:{number} ({language or 'no language'})"
-        print(f"--- {where}" + (f" [{marker[0]} {marker[1]}]" if marker else ""), flush=True)
+        shown = f" [{' '.join(part for part in marker if part)}]" if marker else ""
+        print(f"--- {where}{shown}", flush=True)
         try:
             if marker and marker[0] == "skip":
+                continue
+            if marker and marker[0] == "release":
+                if language not in ("sh", "bash"):
+                    raise PageError(f"{where}: a release block must be sh")
+                folder, version = runner.release_files()
+                script = runner.snippet_file(number, ".sh", re.sub(r"\bVERSION\b", version, text))
+                runner.run(["bash", "-euo", "pipefail", script], where, cwd=folder)
+                ran += 1
                 continue
             if marker and marker[0] == "file":
                 target = runner.project / marker[1]
