@@ -15,7 +15,13 @@ function release_octave_delays (troposphere, results_file)
   if fid < 0
     error ('release_octave_delays: cannot write %s', results_file);
   end
-  write_delays (fid, 'gpt3_readme', azel, pos);
+  gpt3_total = write_delays (fid, 'gpt3_readme', azel, pos);
+  % The README's MATLAB call, its angles to 4 decimals (azimuth 30,
+  % elevation 9.998 degrees): within 1 cm of the total at 10 degrees.
+  total = release_record ('slantfac_delay', 58447, [0.5236, 0.1745], pos);
+  if ~(abs (total - gpt3_total(2)) < 0.01)
+    error ('release_octave_delays: the README''s call gave %.17g m, not about %.4f m', total, gpt3_total(2));
+  end
   grid = [troposphere '/samples/VMF3_20181125.H00_5x5'];
   named = release_record ('slantfac_vienna', grid, [troposphere '/samples/orography_ell_5x5']);
   write_delays (fid, 'vmf3_grid_orography', azel, pos, named);
@@ -34,7 +40,7 @@ function release_octave_delays (troposphere, results_file)
   end
 end
 
-function write_delays (fid, name, azel, pos, source, t)
+function total = write_delays (fid, name, azel, pos, source, t)
   if nargin < 6
     t = 58447;
   end
@@ -48,6 +54,7 @@ function write_delays (fid, name, azel, pos, source, t)
   for k = 1:4
     write_line (fid, name, quantities{k}, d{k});
   end
+  total = d{1};
 end
 
 function write_line (fid, name, quantity, values)
