@@ -65,13 +65,6 @@ def recorded_calls(path):
 ZENITH = 90.0 * (math.pi / 180.0)
 
 
-def zenith_gradient_mapping(host, folder, extension):
-    """m_g at the zenith through the host's slantfac_gradient module."""
-    reply = run_host(host, str(folder / f"slantfac_gradient.{extension}"),
-                     [(1, [arg([0.0, ZENITH], 1, 2)])])[0]
-    return reply[4][0][2][0] if reply[0] == "ok" else None
-
-
 def zenith_only_difference(name, values, expected, got):
     """Whether a slantfac_delay call's results differ from the recorded
     ones in its gradient parts (the outputs GRAD, MGN, MGE) at rows whose
@@ -127,33 +120,43 @@ def main(archive, work, calls_file, table, *hosts):
         # pi/2 is 6.1230317691118863e-17, 3.3e-5 off the correctly rounded
         # 6.123233995736766e-17 that glibc gives: the gradient mapping at the
         # zenith (about 1e-20 m of delay) then differs from the first
-        # host's. Only while a module shows that fault, and only there, a
-        # difference is reported as known instead of failing.
-        zenith = zenith_gradient_mapping(host, folder, extension)
-        reference_zenith = zenith if reference_zenith is None else reference_zenith
-        zenith_fault = zenith != reference_zenith
-        if zenith_fault:
-            print(f"KNOWN DIFFERENCE: {extension}: m_g at the zenith is {zenith!r}, the first "
-                  f"host's {reference_zenith!r} (the C library's cosine)")
+        # host's. Only while a module shows that fault (slantfac_gradient's
+        # m_g at the zenith, asked after its recorded calls), and only
+        # there, a difference is reported as known instead of failing.
+        zenith = None
+        zenith_only = []
         for name in functions:
             module = folder / f"{name}.{extension}"
             if not module.is_file():
                 faults.append(f"{module.name}: not in the toolbox")
                 continue
             cases = calls.get(name, [])
-            replies = run_host(host, str(module), [(nlhs, arguments) for nlhs, arguments, _, _ in cases])
+            requests = [(nlhs, arguments) for nlhs, arguments, _, _ in cases]
+            if name == "slantfac_gradient":
+                requests.append((1, [arg([0.0, ZENITH], 1, 2)]))
+            replies = run_host(host, str(module), requests)
+            if name == "slantfac_gradient":
+                probe = replies.pop()
+                zenith = probe[4][0][2][0] if probe[0] == "ok" else None
             for k, ((nlhs, _, expected, values), reply) in enumerate(zip(cases, replies)):
                 status, _, identifier, message, outputs = reply
                 got = [outputs.get(slot) for slot in range(len(expected))]
                 got = [(o[0], o[1], bits_of(o[2])) if o else None for o in got]
-                if (status == "ok" and zenith_fault and got != [tuple(e) for e in expected]
-                        and zenith_only_difference(name, values, expected, got)):
-                    print(f"KNOWN DIFFERENCE: {module.name}: example call {k + 1}: the gradient "
-                          "parts at the zenith")
-                    continue
                 if status != "ok" or got != [tuple(e) for e in expected]:
-                    faults.append(f"{module.name}: example call {k + 1}: {status} {identifier} "
-                                  f"{message} {got}, the Octave package gave {expected}")
+                    fault = (f"{module.name}: example call {k + 1}: {status} {identifier} "
+                             f"{message} {got}, the Octave package gave {expected}")
+                    if status == "ok" and zenith_only_difference(name, values, expected, got):
+                        zenith_only.append((f"{module.name}: example call {k + 1}", fault))
+                    else:
+                        faults.append(fault)
+        reference_zenith = zenith if reference_zenith is None else reference_zenith
+        if zenith is not None and zenith != reference_zenith:
+            print(f"KNOWN DIFFERENCE: {extension}: m_g at the zenith is {zenith!r}, the first "
+                  f"host's {reference_zenith!r} (the C library's cosine)")
+            for call, _ in zenith_only:
+                print(f"KNOWN DIFFERENCE: {call}: the gradient parts at the zenith")
+        else:
+            faults += [fault for _, fault in zenith_only]
         # The worked examples, through slantfac alone.
         module = folder / f"slantfac.{extension}"
         examples = worked_examples(table)
