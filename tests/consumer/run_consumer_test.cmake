@@ -46,5 +46,21 @@ run(${CMAKE_COMMAND} -S "${CONSUMER_SOURCE_DIR}" -B "${CONSUMER_BINARY_DIR}"
     "-DSLANTFAC_CONSUMER_MODE=${MODE}" "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}" ${configure_args})
 run(${CMAKE_COMMAND} --build "${CONSUMER_BINARY_DIR}")
 # No variable naming a grid: the default GPT3 grid is the built-in one.
+# Run from an empty temporary folder outside the source tree, so that no
+# data file is found beside it; the Vienna sample files are named by their
+# absolute paths.
 unset(ENV{SLANTFAC_GPT3_GRID})
-run("${CONSUMER_BINARY_DIR}/consumer" "${WORKED_EXAMPLES}")
+get_filename_component(troposphere "${WORKED_EXAMPLES}" DIRECTORY)
+include("${CMAKE_CURRENT_LIST_DIR}/../release/temporary_folder.cmake")
+temporary_folder(user)
+execute_process(COMMAND "${CONSUMER_BINARY_DIR}/consumer" "${WORKED_EXAMPLES}"
+        "${troposphere}/troposphere" "${CONSUMER_BINARY_DIR}/delays.txt"
+    WORKING_DIRECTORY "${user}" RESULT_VARIABLE status)
+file(REMOVE_RECURSE "${user}")
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "the consumer failed (${status})")
+endif()
+# Its GPT3 and Vienna delays, each within its printed digits.
+find_program(python NAMES python3 REQUIRED)
+run("${python}" "${CMAKE_CURRENT_LIST_DIR}/../release/installed_delays.py" check
+    "${CONSUMER_BINARY_DIR}/delays.txt")

@@ -1,9 +1,12 @@
-function release_octave_check (local_list, prefix, functions_file, version, calls_file)
+function release_octave_check (local_list, prefix, functions_file, version, calls_file, ...
+                               troposphere, results_file)
   % Checks the installed Octave package from a fresh Octave: pkg load finds
   % it; every function of the list is a MEX function of the package; its
   % help starts with its summary line and carries the version; and its
-  % help's example runs. Each call an example makes of a package function
-  % is written to CALLS_FILE with its results, for the toolbox's modules.
+  % help's example runs. Then GPT3 and the Vienna sample files of
+  % TROPOSPHERE (release_octave_delays), whose results go to RESULTS_FILE.
+  % Each call the examples and those make of a package function is
+  % written to CALLS_FILE with its results, for the toolbox's modules.
   pkg ('local_list', local_list);
   pkg ('load', 'slantfac');
   names = function_names (functions_file);
@@ -40,6 +43,11 @@ function release_octave_check (local_list, prefix, functions_file, version, call
     if ~any (strncmp (made, [name ' '], numel (name) + 1))
       faults{end+1} = sprintf ('%s: the example does not call %s', name, name);
     end
+  end
+  try
+    release_octave_delays (troposphere, results_file);
+  catch err
+    faults{end+1} = sprintf ('GPT3 and Vienna delays: %s', err.message);
   end
   fid = fopen (calls_file, 'w');
   fprintf (fid, '%s\n', release_calls{:});

@@ -5,8 +5,12 @@
 # project of tests/consumer) is built against the installation with
 # find_package(slantfac VERSION) and run.
 #   cmake -DARCHIVE=... -DWORK_DIR=... -DCONSUMER_SOURCE_DIR=...
-#         -DWORKED_EXAMPLES=... -DVERSION=... -P source_archive.cmake
-foreach(variable ARCHIVE WORK_DIR CONSUMER_SOURCE_DIR WORKED_EXAMPLES VERSION)
+#         -DWORKED_EXAMPLES=... -DVERSION=... -DTROPOSPHERE=... -DRESULTS=...
+#         -DPYTHON=... -P source_archive.cmake
+# The consumer's GPT3 and Vienna delays go to RESULTS
+# (installed_delays.py checks them), from the sample files of TROPOSPHERE.
+foreach(variable ARCHIVE WORK_DIR CONSUMER_SOURCE_DIR WORKED_EXAMPLES VERSION TROPOSPHERE RESULTS
+                 PYTHON)
     if(NOT DEFINED ${variable})
         message(FATAL_ERROR "source_archive.cmake: ${variable} not set")
     endif()
@@ -41,4 +45,17 @@ endif()
 run(${CMAKE_COMMAND} -S "${CONSUMER_SOURCE_DIR}" -B "${WORK_DIR}/consumer"
     -DSLANTFAC_CONSUMER_MODE=find_package "-DCMAKE_PREFIX_PATH=${prefix}")
 run(${CMAKE_COMMAND} --build "${WORK_DIR}/consumer")
-run("${WORK_DIR}/consumer/consumer" "${WORKED_EXAMPLES}")
+# From an empty folder outside the source tree, with no variable naming a
+# GPT3 grid: the installed library's own grid and orography; the Vienna
+# sample files by their absolute paths.
+unset(ENV{SLANTFAC_GPT3_GRID})
+include("${CMAKE_CURRENT_LIST_DIR}/temporary_folder.cmake")
+temporary_folder(user)
+execute_process(COMMAND "${WORK_DIR}/consumer/consumer" "${WORKED_EXAMPLES}" "${TROPOSPHERE}"
+        "${RESULTS}"
+    WORKING_DIRECTORY "${user}" RESULT_VARIABLE status)
+file(REMOVE_RECURSE "${user}")
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "the consumer built against the installed library failed (${status})")
+endif()
+run("${PYTHON}" "${CMAKE_CURRENT_LIST_DIR}/installed_delays.py" check "${RESULTS}")
