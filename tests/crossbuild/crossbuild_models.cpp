@@ -115,12 +115,19 @@ std::vector<double> elementary_arguments() {
                              NaN};
     splitmix64 random{SEED};
     for (int k = 0; k < RANDOM_ARGUMENTS; ++k) {
-        switch (k % 4) {
-            case 0: x.push_back(random.uniform(-HALF_PI, PI)); break;        // angles
-            case 1: x.push_back(random.uniform(-20.0, 20.0)); break;         // exponents
-            case 2: x.push_back(random.uniform(0.0, 2000.0)); break;         // pressures
-            default: x.push_back(std::ldexp(random.uniform(1.0, 2.0),       // any scale
-                                            static_cast<int>(random.next() % 2000) - 1000));
+        if (k % 4 == 0) {
+            x.push_back(random.uniform(-HALF_PI, PI));  // angles
+        } else if (k % 4 == 1) {
+            x.push_back(random.uniform(-20.0, 20.0));  // exponents
+        } else if (k % 4 == 2) {
+            x.push_back(random.uniform(0.0, 2000.0));  // pressures
+        } else {
+            // Any scale. The two draws are separate statements: the order in
+            // which a call's arguments are evaluated is the compiler's
+            // choice (GCC for aarch64 and for x86-64 choose differently).
+            const double mantissa = random.uniform(1.0, 2.0);
+            const int exponent = static_cast<int>(random.next() % 2000) - 1000;
+            x.push_back(std::ldexp(mantissa, exponent));
         }
     }
     return x;
