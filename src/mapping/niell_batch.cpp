@@ -41,8 +41,9 @@ constexpr std::size_t LONGEST_BYPASS_POINTS = 8192;
 
 namespace {
 
-// The batch over a range, with the derivatives or without them: two
-// instances, so that the loop without them is the plain one.
+// The batch over a range, with the derivatives or without them and with the
+// C library's or the portable sine and cosine: one instance each, so that
+// the loop without them is the plain one.
 template <bool Derivatives, bool Portable>
 void evaluate_range(const batch_points& p, std::size_t begin, std::size_t end) {
     recent_values<std::uint64_t, site_entry, SITE_ENTRIES> sites;
