@@ -106,6 +106,35 @@ void BM_gpt3_batch(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * POINTS));
 }
 
+// GPT3 alone on 10^6 random station-epochs: every point a new place and
+// epoch, so nothing kept is reused and each point costs its four cells.
+void BM_gpt3_random(benchmark::State& state) {
+    const slantfac::gpt3_grid grid = slantfac::load_gpt3_grid(SLANTFAC_BENCH_GPT3_GRID);
+    std::mt19937_64 random(3);
+    std::uniform_real_distribution<double> t(44239.0, 62502.0), lat(-90.0, 90.0),
+        lon(-180.0, 360.0), h(-400.0, 9000.0);
+    std::vector<double> mjd(POINTS), latitude(POINTS), longitude(POINTS), height(POINTS);
+    for (std::size_t k = 0; k < POINTS; ++k) {
+        mjd[k] = t(random);
+        latitude[k] = lat(random);
+        longitude[k] = lon(random);
+        height[k] = h(random);
+    }
+    std::vector<double> pressure(POINTS), e(POINTS);
+    slantfac::gpt3_outputs out;
+    out.pressure = pressure.data();
+    out.water_vapour_pressure = e.data();
+    slantfac::batch_options batch;
+    batch.threads = 1;
+    for (auto _ : state) {
+        slantfac::gpt3(grid, POINTS, slantfac::contiguous(mjd.data()),
+                       slantfac::contiguous(latitude.data()), slantfac::contiguous(longitude.data()),
+                       slantfac::contiguous(height.data()), false, out, batch);
+        benchmark::DoNotOptimize(pressure.data());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * POINTS));
+}
+
 // sin e, cos e (the mapping function and the gradient share them) and
 // sin a, cos a (the gradient's partials) of every point, one thread.
 void BM_direction_sines(benchmark::State& state) {
@@ -148,6 +177,7 @@ BENCHMARK(BM_load_gpt3_grid)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_load_vmf3_1x1_grid)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_gpt3_slant_delay)->ArgName("threads")->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_gpt3_batch)->ArgName("threads")->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_gpt3_random)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_direction_sines)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_vmf3_mapping_alone)->ArgName("threads")->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
 

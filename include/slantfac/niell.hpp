@@ -98,6 +98,22 @@ using niell_result = mapping_result;
 ///   infinities) holding alike.
 niell_result niell(double mjd, double elevation, double latitude, double height);
 
+/// Which sine and cosine Niell's functions are evaluated with.
+///  c_library  the C library's sin and cos, as Niell's definition names
+///             them (the default everywhere): the results are those of the
+///             platform, and may differ in the last bits between C
+///             libraries (Windows' and Linux', for example).
+///  portable   the library's own correctly rounded sine and cosine, which
+///             every other model uses: the same bits on every build and
+///             CPU. Otherwise the same computation, with every note of
+///             evaluate_mapping holding alike.
+enum class niell_form { c_library, portable };
+
+/// niell in the form chosen: with niell_form::c_library to the bit what
+/// niell(mjd, elevation, latitude, height) gives.
+niell_result niell(double mjd, double elevation, double latitude, double height,
+                   niell_form form);
+
 /// niell with the derivatives of both functions with respect to the
 /// elevation (per radian); the values are those of niell to the bit.
 ///
@@ -111,6 +127,11 @@ niell_result niell(double mjd, double elevation, double latitude, double height)
 mapping_derivatives niell_derivatives(double mjd, double elevation, double latitude,
                                       double height);
 
+/// niell_derivatives in the form chosen (see niell_form); the values are
+/// those of niell in the same form to the bit.
+mapping_derivatives niell_derivatives(double mjd, double elevation, double latitude,
+                                      double height, niell_form form);
+
 /// Niell (1996) mapping functions, and on request their elevation
 /// derivatives, for N points given as input_series; the outputs not wanted
 /// are null. Element k of each output is, to the bit, what
@@ -123,6 +144,13 @@ mapping_derivatives niell_derivatives(double mjd, double elevation, double latit
 /// input series is null (each is needed); nothing else.
 bool niell(std::size_t count, input_series mjd, input_series elevation, input_series latitude,
            input_series height, const mapping_outputs& out, const batch_options& options = {});
+
+/// The batch above in the form chosen (see niell_form): element k of each
+/// output is, to the bit, what niell_derivatives gives for point k in the
+/// same form; with niell_form::c_library it is the batch above.
+bool niell(std::size_t count, input_series mjd, input_series elevation, input_series latitude,
+           input_series height, const mapping_outputs& out, const batch_options& options,
+           niell_form form);
 
 /// The mapping functions of evaluate_mapping for many points at once, on
 /// one thread or several.

@@ -54,6 +54,7 @@ def niell(
     *,
     derivatives: Literal[False] = ...,
     threads: Optional[int] = ...,
+    portable: bool = ...,
 ) -> MappingFunctions[float]: ...
 @overload
 def niell(
@@ -64,6 +65,7 @@ def niell(
     *,
     derivatives: Literal[True],
     threads: Optional[int] = ...,
+    portable: bool = ...,
 ) -> MappingDerivatives[float]: ...
 @overload
 def niell(
@@ -74,6 +76,7 @@ def niell(
     *,
     derivatives: Literal[False] = ...,
     threads: Optional[int] = ...,
+    portable: bool = ...,
 ) -> MappingFunctions[_Floats]: ...
 @overload
 def niell(
@@ -84,6 +87,7 @@ def niell(
     *,
     derivatives: Literal[True],
     threads: Optional[int] = ...,
+    portable: bool = ...,
 ) -> MappingDerivatives[_Floats]: ...
 @overload
 def niell(
@@ -94,6 +98,7 @@ def niell(
     *,
     derivatives: Literal[False] = ...,
     threads: Optional[int] = ...,
+    portable: bool = ...,
 ) -> MappingFunctions[Any]: ...
 @overload
 def niell(
@@ -104,6 +109,7 @@ def niell(
     *,
     derivatives: Literal[True],
     threads: Optional[int] = ...,
+    portable: bool = ...,
 ) -> MappingDerivatives[Any]: ...
 @overload
 def niell(
@@ -114,6 +120,7 @@ def niell(
     *,
     derivatives: bool,
     threads: Optional[int] = ...,
+    portable: bool = ...,
 ) -> Union[MappingFunctions[Any], MappingDerivatives[Any]]: ...
 @overload
 def gmf(

@@ -10,9 +10,11 @@ _Array = npt.NDArray[np.float64]
 _Pair = Tuple[float, float]
 _Four = Tuple[float, float, float, float]
 
-def niell_point(mjd: float, elevation: float, latitude: float, height: float) -> _Pair: ...
+def niell_point(
+    mjd: float, elevation: float, latitude: float, height: float, portable: bool = ...
+) -> _Pair: ...
 def niell_derivatives_point(
-    mjd: float, elevation: float, latitude: float, height: float
+    mjd: float, elevation: float, latitude: float, height: float, portable: bool = ...
 ) -> _Four: ...
 def gmf_point(
     mjd: float, elevation: float, latitude: float, longitude: float, height: float
@@ -56,6 +58,7 @@ def niell_series(
     hydrostatic_derivative_out: Optional[_Array],
     wet_derivative_out: Optional[_Array],
     threads: int,
+    portable: bool = ...,
 ) -> None: ...
 def gmf_series(
     mjd: _Array,

@@ -17,12 +17,17 @@ def mapping_fill(series):
     return fill
 
 
+def check_flag(function, name, value):
+    """A True-or-False option as a bool (NumPy's bools taken too)."""
+    if not isinstance(value, (bool, np.bool_)):
+        raise TypeError(f"{function}: {name} must be True or False, not "
+                        f"{type(value).__name__}")
+    return bool(value)
+
+
 def check_derivatives(function, derivatives):
     """The derivatives option as a bool (NumPy's bools taken too)."""
-    if not isinstance(derivatives, (bool, np.bool_)):
-        raise TypeError(f"{function}: derivatives must be True or False, not "
-                        f"{type(derivatives).__name__}")
-    return bool(derivatives)
+    return check_flag(function, "derivatives", derivatives)
 
 
 def mapping_forms(name, arguments, series, point, derivatives_point, fill=mapping_fill):
@@ -35,11 +40,20 @@ def mapping_forms(name, arguments, series, point, derivatives_point, fill=mappin
                         point=derivatives_point))
 
 
+def niell_fill(series):
+    """mapping_fill with the portable flag, the context of a bound form
+    (unbound: the C library's sine and cosine)."""
+    def fill(inputs, outputs, threads, portable=False):
+        series(*inputs, *outputs, *(None,) * (4 - len(outputs)), threads, portable)
+    return fill
+
+
 _NIELL = mapping_forms("niell", ("mjd", "elevation", "latitude", "height"), _core.niell_series,
-                       _core.niell_point, _core.niell_derivatives_point)
+                       _core.niell_point, _core.niell_derivatives_point, fill=niell_fill)
 
 
-def niell(mjd, elevation, latitude, height, *, derivatives=False, threads=None):
+def niell(mjd, elevation, latitude, height, *, derivatives=False, threads=None,
+          portable=False):
     """Niell (1996) hydrostatic and wet tropospheric mapping functions.
 
     ``hydro, wet = niell(mjd, elevation, latitude, height)``
@@ -72,6 +86,13 @@ def niell(mjd, elevation, latitude, height, *, derivatives=False, threads=None):
         environment variable SLANTFAC_NUM_THREADS when it holds a whole
         number from 1 to 4096 (read at each call), else as many as the
         hardware has. The results do not depend on it.
+    portable : bool, keyword only
+        False (the default) computes the sines and cosines with the C
+        library's sin and cos, as Niell's definition names them, so the
+        last bits may differ between platforms (Windows' and Linux', for
+        example). True uses the library's own correctly rounded sine and
+        cosine, which every other mapping function uses: the same bits on
+        every platform, within an ulp or so of the default's.
 
     Returns
     -------
@@ -149,8 +170,9 @@ def niell(mjd, elevation, latitude, height, *, derivatives=False, threads=None):
     Values and special cases
     ------------------------
     Every element is, to the bit, what the C++ core's ``slantfac::niell``
-    gives for the same four doubles, for any memory layout and any thread
-    count. Where that result is a NaN the element is a NaN too, possibly of
+    gives for the same four doubles (with ``portable=True``, in the form
+    ``slantfac::niell_form::portable``), for any memory layout and any
+    thread count. Where that result is a NaN the element is a NaN too, possibly of
     the other sign. No value is range-checked and nothing warns: NaNs and
     infinities pass through IEEE arithmetic.
 
@@ -217,6 +239,8 @@ def niell(mjd, elevation, latitude, height, *, derivatives=False, threads=None):
     -3.4196053 -3.4422417
     """
     form = _NIELL[check_derivatives("niell", derivatives)]
+    if check_flag("niell", "portable", portable):
+        form = form.bound(True)
     return form(mjd, elevation, latitude, height, threads=threads)
 
 

@@ -40,11 +40,17 @@ py::tuple derivatives_tuple(const slantfac::mapping_derivatives& r) {
     return py::make_tuple(r.hydrostatic, r.wet, r.hydrostatic_derivative, r.wet_derivative);
 }
 
+// Niell with the C library's sine and cosine (the default), or with
+// portable the correctly rounded ones.
+slantfac::niell_form niell_form_of(bool portable) {
+    return portable ? slantfac::niell_form::portable : slantfac::niell_form::c_library;
+}
+
 void niell_series(const py::object& mjd, const py::object& elevation,
                   const py::object& latitude, const py::object& height,
                   const py::object& hydrostatic_out, const py::object& wet_out,
                   const py::object& hydrostatic_derivative_out,
-                  const py::object& wet_derivative_out, unsigned threads) {
+                  const py::object& wet_derivative_out, unsigned threads, bool portable) {
     const mapping_batch_outputs o = mapping_outputs(hydrostatic_out, wet_out,
                                                     hydrostatic_derivative_out,
                                                     wet_derivative_out);
@@ -52,8 +58,9 @@ void niell_series(const py::object& mjd, const py::object& elevation,
     const slantfac::input_series e = input_series(elevation, o.count, "elevation");
     const slantfac::input_series lat = input_series(latitude, o.count, "latitude");
     const slantfac::input_series h = input_series(height, o.count, "height");
+    const slantfac::niell_form form = niell_form_of(portable);
     run_batch(threads, [&](const slantfac::batch_options& options) {
-        return slantfac::niell(o.count, t, e, lat, h, o.out, options);
+        return slantfac::niell(o.count, t, e, lat, h, o.out, options, form);
     });
 }
 
@@ -152,13 +159,14 @@ void register_mapping(py::module_& m) {
     // d wet/de).
     const py::arg mjd("mjd"), elevation("elevation"), latitude("latitude"),
         longitude("longitude"), height("height"), ah("ah"), aw("aw");
-    m.def("niell_point", [](double t, double e, double lat, double h) {
-        return functions_tuple(slantfac::niell(t, e, lat, h));
-    }, mjd, elevation, latitude, height,
+    const py::arg_v portable("portable", false);
+    m.def("niell_point", [](double t, double e, double lat, double h, bool p) {
+        return functions_tuple(slantfac::niell(t, e, lat, h, niell_form_of(p)));
+    }, mjd, elevation, latitude, height, portable,
           "Hydrostatic and wet mapping functions of one point, as a tuple of two floats.");
-    m.def("niell_derivatives_point", [](double t, double e, double lat, double h) {
-        return derivatives_tuple(slantfac::niell_derivatives(t, e, lat, h));
-    }, mjd, elevation, latitude, height);
+    m.def("niell_derivatives_point", [](double t, double e, double lat, double h, bool p) {
+        return derivatives_tuple(slantfac::niell_derivatives(t, e, lat, h, niell_form_of(p)));
+    }, mjd, elevation, latitude, height, portable);
     m.def("gmf_point", [](double t, double e, double lat, double lon, double h) {
         return functions_tuple(slantfac::gmf(t, e, lat, lon, h));
     }, mjd, elevation, latitude, longitude, height);
@@ -212,7 +220,7 @@ void register_mapping(py::module_& m) {
     m.def("niell_series", &niell_series, py::arg("mjd"), py::arg("elevation"),
           py::arg("latitude"), py::arg("height"), py::arg("hydrostatic_out"),
           py::arg("wet_out"), py::arg("hydrostatic_derivative_out"),
-          py::arg("wet_derivative_out"), py::arg("threads"),
+          py::arg("wet_derivative_out"), py::arg("threads"), portable,
           "Fills the result arrays from one-dimensional float64 inputs, each of one "
           "value or one per point at a fixed spacing; the GIL is released meanwhile.");
     m.def("gmf_series", &gmf_series, py::arg("mjd"), py::arg("elevation"),

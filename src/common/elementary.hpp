@@ -1,34 +1,45 @@
-// The elementary functions of the core: every sine, cosine and exponential
-// of the models goes through these, so that one place decides which
-// implementation computes them (today the C library's; later the
-// project's own correctly rounded, vectorised ones). Not installed.
+// The elementary functions of the core: every sine, cosine, exponential,
+// logarithm and power of the models goes through these, so that one place
+// decides which implementation computes them: the project's own correctly
+// rounded ones (elementary/correctly_rounded.hpp), whose bits do not depend
+// on the C library, the compiler, the CPU or the build. Niell's functions,
+// defined with the C library's sine and cosine, keep those
+// (mapping/niell_elementary.hpp). Not installed.
 #ifndef SLANTFAC_COMMON_ELEMENTARY_HPP
 #define SLANTFAC_COMMON_ELEMENTARY_HPP
 
-#include <cmath>
-
 #include "common/constants.hpp"
+#include "elementary/correctly_rounded.hpp"
 
 namespace slantfac::detail {
 
-// sin(x) for x in radians.
-inline double sine(double x) { return std::sin(x); }
+// sin(x) for x in radians, correctly rounded.
+inline double sine(double x) { return cr::sin(x); }
 
-// cos(x) for x in radians.
-inline double cosine(double x) { return std::cos(x); }
+// cos(x) for x in radians, correctly rounded.
+inline double cosine(double x) { return cr::cos(x); }
 
-// sin(x) and cos(x) of one argument: the bits of sine(x) and cosine(x)
-// (where the C library has sincos, the compiler makes the two one call,
-// which shares the argument reduction and gives the same values).
+// sin(x) and cos(x) of one argument: the bits of sine(x) and cosine(x),
+// from one argument reduction.
 struct sine_and_cosine {
     double sine;
     double cosine;
 };
 
-inline sine_and_cosine sine_cosine(double x) { return {sine(x), cosine(x)}; }
+inline sine_and_cosine sine_cosine(double x) {
+    const cr::sin_cos_result r = cr::sin_cos(x);
+    return {r.sin, r.cos};
+}
 
-// e^x.
-inline double exponential(double x) { return std::exp(x); }
+// e^x, correctly rounded.
+inline double exponential(double x) { return cr::exp(x); }
+
+// The natural logarithm of x, correctly rounded.
+inline double logarithm(double x) { return cr::log(x); }
+
+// x^y by one fixed algorithm: the same bits on every build, correctly
+// rounded but where no proof covers it, and then within one ulp.
+inline double power(double x, double y) { return cr::pow(x, y); }
 
 }  // namespace slantfac::detail
 

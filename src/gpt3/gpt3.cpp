@@ -7,6 +7,7 @@
 #include "common/data_handles.hpp"
 #include "batch/batch_runner.hpp"
 #include "common/constants.hpp"
+#include "common/elementary.hpp"
 #include "gpt3/gpt3_internal.hpp"
 #include "mapping/site_cache.hpp"
 #include "mapping/vienna_season.hpp"
@@ -48,7 +49,8 @@ gpt3_result cell_values(const double* c, const detail::vienna_season& s, double 
     const double virtual_temperature = t0 * (1.0 + VIRTUAL_TEMPERATURE_FACTOR * q);
     const double exponent_per_metre =
         GRAVITY * DRY_AIR_MOLAR_MASS / (GAS_CONSTANT * virtual_temperature);
-    r.pressure = p0 * std::exp(-exponent_per_metre * above_cell) / PASCALS_PER_HECTOPASCAL;
+    r.pressure =
+        p0 * detail::exponential(-exponent_per_metre * above_cell) / PASCALS_PER_HECTOPASCAL;
     r.ah = seasonal_value(c + AH, s);
     r.aw = seasonal_value(c + AW, s);
     r.water_vapour_decrease = seasonal_value(c + LAMBDA, s);
@@ -60,8 +62,8 @@ gpt3_result cell_values(const double* c, const detail::vienna_season& s, double 
     // Askne and Nordius (1987): e falls with pressure to the power lambda + 1.
     const double e0 =
         q * p0 / (MOLAR_MASS_RATIO + ONE_MINUS_MOLAR_MASS_RATIO * q) / PASCALS_PER_HECTOPASCAL;
-    r.water_vapour_pressure =
-        e0 * std::pow(PASCALS_PER_HECTOPASCAL * r.pressure / p0, r.water_vapour_decrease + 1.0);
+    r.water_vapour_pressure = e0 * detail::power(PASCALS_PER_HECTOPASCAL * r.pressure / p0,
+                                                 r.water_vapour_decrease + 1.0);
     return r;
 }
 

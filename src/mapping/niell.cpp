@@ -66,7 +66,7 @@ double interp_latitude(const double* grid, const double* values, int count, doub
 }
 
 double continued_fraction(double elevation, double a, double b, double c) {
-    return evaluate_fraction(prepare_fraction(a, b, c), sine(elevation));
+    return evaluate_fraction(prepare_fraction(a, b, c), niell_sine(elevation));
 }
 
 niell_result niell(double mjd, double elevation, double latitude, double height) {
@@ -77,6 +77,24 @@ mapping_derivatives niell_derivatives(double mjd, double elevation, double latit
                                       double height) {
     return niell_derivatives_at_reference(mjd, season_reference_inline(mjd), elevation, latitude,
                                           height);
+}
+
+niell_result niell(double mjd, double elevation, double latitude, double height,
+                   niell_form form) {
+    if (form == niell_form::portable) {
+        return niell_at_reference<true>(mjd, season_reference_inline(mjd), elevation, latitude,
+                                        height);
+    }
+    return niell(mjd, elevation, latitude, height);
+}
+
+mapping_derivatives niell_derivatives(double mjd, double elevation, double latitude,
+                                      double height, niell_form form) {
+    if (form == niell_form::portable) {
+        return niell_derivatives_at_reference<true>(mjd, season_reference_inline(mjd), elevation,
+                                                    latitude, height);
+    }
+    return niell_derivatives(mjd, elevation, latitude, height);
 }
 
 void evaluate_mapping(const double* time, const double* direction, const double* position,

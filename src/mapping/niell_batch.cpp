@@ -41,9 +41,10 @@ constexpr std::size_t LONGEST_BYPASS_POINTS = 8192;
 
 namespace {
 
-// The batch over a range, with the derivatives or without them: two
-// instances, so that the loop without them is the plain one.
-template <bool Derivatives>
+// The batch over a range, with the derivatives or without them and with the
+// C library's or the portable sine and cosine: one instance each, so that
+// the loop without them is the plain one.
+template <bool Derivatives, bool Portable>
 void evaluate_range(const batch_points& p, std::size_t begin, std::size_t end) {
     recent_values<std::uint64_t, site_entry, SITE_ENTRIES> sites;
     // The northern seasonal factor of the last epoch computed: in data
@@ -75,17 +76,17 @@ void evaluate_range(const batch_points& p, std::size_t begin, std::size_t end) {
                 // kept counts as a miss.
                 const double northern = season.at(t_bits, [&] {
                     misses += site_missed ? 1 : 0;
-                    return northern_season(t);
+                    return northern_season<Portable>(t);
                 });
                 return hydrostatic_fraction(site.coefficients, season_at(northern, lat));
             });
 
             const double elevation = p.elevation[k * p.elevation_stride];
-            const double sine = detail::sine(elevation);
+            const double sine = niell_sine<Portable>(elevation);
             if constexpr (derivatives) {
                 store(out, k,
                       niell_fractions_with_derivatives(hydro, site.wet, sine,
-                                                       detail::cosine(elevation),
+                                                       niell_cosine<Portable>(elevation),
                                                        p.height[k * p.height_stride]));
             } else {
                 if (p.hydrostatic_out != nullptr) {
@@ -111,9 +112,11 @@ void evaluate_range(const batch_points& p, std::size_t begin, std::size_t end) {
             const double height = p.height[k * p.height_stride];
             if constexpr (derivatives) {
                 store(out, k,
-                      niell_derivatives_at_reference(t, t0, elevation, latitude, height));
+                      niell_derivatives_at_reference<Portable>(t, t0, elevation, latitude,
+                                                               height));
             } else {
-                const niell_result r = niell_at_reference(t, t0, elevation, latitude, height);
+                const niell_result r =
+                    niell_at_reference<Portable>(t, t0, elevation, latitude, height);
                 store(out, k, r.hydrostatic, r.wet);
             }
         }
@@ -124,10 +127,14 @@ void evaluate_range(const batch_points& p, std::size_t begin, std::size_t end) {
 }  // namespace
 
 void detail::evaluate_batch_range(const batch_points& p, std::size_t begin, std::size_t end) {
-    if (p.hydrostatic_derivative_out != nullptr || p.wet_derivative_out != nullptr) {
-        evaluate_range<true>(p, begin, end);
+    const bool derivatives =
+        p.hydrostatic_derivative_out != nullptr || p.wet_derivative_out != nullptr;
+    if (p.portable) {
+        derivatives ? evaluate_range<true, true>(p, begin, end)
+                    : evaluate_range<false, true>(p, begin, end);
     } else {
-        evaluate_range<false>(p, begin, end);
+        derivatives ? evaluate_range<true, false>(p, begin, end)
+                    : evaluate_range<false, false>(p, begin, end);
     }
 }
 
@@ -171,6 +178,12 @@ void evaluate_mapping_batch(std::size_t count, const double* time, std::size_t t
 
 bool niell(std::size_t count, input_series mjd, input_series elevation, input_series latitude,
            input_series height, const mapping_outputs& out, const batch_options& options) {
+    return niell(count, mjd, elevation, latitude, height, out, options, niell_form::c_library);
+}
+
+bool niell(std::size_t count, input_series mjd, input_series elevation, input_series latitude,
+           input_series height, const mapping_outputs& out, const batch_options& options,
+           niell_form form) {
     require_series("niell", "mjd", mjd, count);
     require_series("niell", "elevation", elevation, count);
     require_series("niell", "latitude", latitude, count);
@@ -180,6 +193,7 @@ bool niell(std::size_t count, input_series mjd, input_series elevation, input_se
                         out.hydrostatic, out.wet};
     points.hydrostatic_derivative_out = out.hydrostatic_derivative;
     points.wet_derivative_out = out.wet_derivative;
+    points.portable = form == niell_form::portable;
     return run_batch(count, options, [&points](std::size_t begin, std::size_t end) {
         evaluate_batch_range(points, begin, end);
     });

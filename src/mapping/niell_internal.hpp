@@ -16,8 +16,8 @@
 #include <cstring>
 
 #include "batch/batch_runner.hpp"
-#include "common/elementary.hpp"
 #include "mapping/fraction.hpp"
+#include "mapping/niell_elementary.hpp"
 #include "mapping/site_cache.hpp"
 #include "timeconv/calendar_constants.hpp"
 
@@ -381,12 +381,14 @@ inline latitude_coefficients coefficients_at(double latitude) {
 
 // The seasonal factor of the northern hemisphere at epoch t (MJD), whose
 // year's 28 January is t0 (MJD).
+template <bool Portable = false>
 inline double northern_season(double t, double t0) {
-    return cosine(((t - t0) * TWO_PI) / SEASON_DAYS);
+    return niell_cosine<Portable>(((t - t0) * TWO_PI) / SEASON_DAYS);
 }
 
+template <bool Portable = false>
 inline double northern_season(double t) {
-    return northern_season(t, season_reference_inline(t));
+    return northern_season<Portable>(t, season_reference_inline(t));
 }
 
 // The seasonal factor at a latitude: the southern half-year shift negates
@@ -413,10 +415,11 @@ inline double hydrostatic_result(const prepared_fraction& hydro, double sine, do
 // One point, its season reference t0 already known (t0 =
 // season_reference(t)): every operation of the single-point evaluator after
 // the calendar step, in its order.
+template <bool Portable = false>
 inline niell_result niell_at_reference(double t, double t0, double elevation, double latitude,
                                        double height) {
-    const double season = season_at(northern_season(t, t0), latitude);
-    const double sine = detail::sine(elevation);
+    const double season = season_at(northern_season<Portable>(t, t0), latitude);
+    const double sine = niell_sine<Portable>(elevation);
     const latitude_coefficients coefficients = coefficients_at(latitude);
     niell_result result;
     result.hydrostatic =
@@ -437,14 +440,15 @@ inline mapping_derivatives niell_fractions_with_derivatives(const prepared_fract
 }
 
 // niell_at_reference with the derivatives.
+template <bool Portable = false>
 inline mapping_derivatives niell_derivatives_at_reference(double t, double t0, double elevation,
                                                           double latitude, double height) {
-    const double season = season_at(northern_season(t, t0), latitude);
-    const double sine = detail::sine(elevation);
+    const double season = season_at(northern_season<Portable>(t, t0), latitude);
+    const double sine = niell_sine<Portable>(elevation);
     const latitude_coefficients coefficients = coefficients_at(latitude);
     return niell_fractions_with_derivatives(hydrostatic_fraction(coefficients, season),
                                             wet_fraction(coefficients), sine,
-                                            detail::cosine(elevation), height);
+                                            niell_cosine<Portable>(elevation), height);
 }
 
 // The points of a batch: four strided input series (point k reads element
@@ -463,6 +467,9 @@ struct batch_points {
     double* wet_out;
     double* hydrostatic_derivative_out = nullptr;
     double* wet_derivative_out = nullptr;
+    // Sines and cosines correctly rounded (the portable form) rather than
+    // the C library's.
+    bool portable = false;
 };
 
 // Evaluates the points begin to end - 1 on the calling thread, with caches

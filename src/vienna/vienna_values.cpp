@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "common/data_handles.hpp"
+#include "common/elementary.hpp"
 #include "zenith/column_gravity.hpp"
 #include "vienna/vienna_internal.hpp"
 
@@ -125,9 +126,9 @@ square_lift lift_of(const vienna_data::data& g, const node_square& s, double lat
         for (int b = 0; b < 2; ++b) {
             const double node_height = g.orography[rows[a] * columns + cols[b]];
             l.node_gravity[a][b] = column_gravity(node_latitude, node_height);
-            l.pressure_factor[a][b] =
-                std::pow(1.0 - PRESSURE_HEIGHT_FACTOR * (height - node_height), PRESSURE_EXPONENT);
-            l.wet_factor[a][b] = std::exp(-(height - node_height) / WET_SCALE_HEIGHT);
+            l.pressure_factor[a][b] = detail::power(
+                1.0 - PRESSURE_HEIGHT_FACTOR * (height - node_height), PRESSURE_EXPONENT);
+            l.wet_factor[a][b] = detail::exponential(-(height - node_height) / WET_SCALE_HEIGHT);
         }
     }
     return l;

@@ -7,9 +7,8 @@
 function(slantfac_crossbuild_digest header)
     set(here "${PROJECT_SOURCE_DIR}/tests/crossbuild")
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-        "${PROJECT_SOURCE_DIR}/src/timeconv/*" "${PROJECT_SOURCE_DIR}/src/mapping/*"
-        "${PROJECT_SOURCE_DIR}/include/*")
-    list(APPEND sources "${here}/crossbuild_results.cpp"
+        "${PROJECT_SOURCE_DIR}/src/*" "${PROJECT_SOURCE_DIR}/include/*")
+    list(APPEND sources "${here}/crossbuild_results.cpp" "${here}/crossbuild_models.cpp"
         "${PROJECT_SOURCE_DIR}/cmake/SlantfacExactness.cmake"
         "${PROJECT_SOURCE_DIR}/tests/data/worked_examples.txt")
     list(JOIN sources "\n" source_list)

@@ -17,9 +17,13 @@ every function in one call:
            the elevations pi, -pi, +-pi/2, 0, 1e-8, pi - 1e-8 and 3 pi/4.
 For each function and output it prints the points whose bits differ, the
 largest difference in units in the last place (ulp) and the largest
-relative difference. It measures, it does not judge: it is not a test.
-Both builds do the same IEEE arithmetic; what differs is the runtime's sin
-and cos (docs/exactness.md).
+relative difference, then names the functions whose results differ
+anywhere. It measures, it does not judge: it is not a test (the crossbuild
+comparison is). Both builds do the same IEEE arithmetic, and every function
+but Niell's computes its sines, cosines, exponentials and powers with the
+library's own correctly rounded ones, so only Niell's (slantfac_batch,
+slantfac_niell), which keep the runtime's sin and cos, can differ
+(docs/exactness.md).
 """
 import math
 import os
@@ -118,6 +122,7 @@ def main(linux_bin, windows_bin, points="20000"):
     inputs = tables(int(points))
     print(f"{'table':7} {'function':24} {'output':6} {'points differing':>17} {'max ulp':>9} "
           f"{'max relative':>13}")
+    differing_functions = set()
     for table, values in inputs.items():
         for module, label, names, outputs in CALLS:
             arguments = [values[n] for n in names]
@@ -143,6 +148,11 @@ def main(linux_bin, windows_bin, points="20000"):
                         most_relative = max(most_relative, abs(fx - fy) / abs(fx))
                 print(f"{table:7} {label:24} {name:6} {differing:>10} of {len(a):<5} "
                       f"{most_ulp:>9} {most_relative:>13.2e}")
+                if differing:
+                    differing_functions.add(label)
+    same = [label for _, label, _, _ in CALLS if label not in differing_functions]
+    print("bit-identical on both tables:", ", ".join(same) or "none")
+    print("differing:", ", ".join(sorted(differing_functions)) or "none")
     return 0
 
 

@@ -18,7 +18,7 @@ CORE_RESULTS = {"niell": 2, "mjd_to_epoch": 6, "mjd_to_epoch_split": 6, "epoch_t
                 "slant_delay": 7, "mendes_pavlis": 3, "water_vapour_pressure": 1,
                 "fcula_derivative": 2, "fculb_derivative": 2, "optical_slant_delay": 4,
                 "optical_slant_delay_measured": 4, "precipitable_water": 1}
-for _model in ("niell", "gmf", "vmf1", "vmf1_ht", "vmf3", "vmf3_ht"):
+for _model in ("niell", "niell_portable", "gmf", "vmf1", "vmf1_ht", "vmf3", "vmf3_ht"):
     CORE_RESULTS[_model] = 2
     CORE_RESULTS[_model + "_derivatives"] = 4
 

@@ -10,6 +10,8 @@
 //                         (the single-point slantfac::niell)
 //   niell_derivatives     the same -> hydrostatic wet, and their derivatives
 //                         d/de (slantfac::niell_derivatives)
+//   niell_portable, niell_portable_derivatives   the same in the form
+//                         niell_form::portable
 //   gmf                   mjd elevation latitude longitude height -> hydrostatic wet
 //   vmf1                  mjd elevation latitude ah aw -> hydrostatic wet
 //   vmf1_ht               mjd elevation latitude height ah aw -> hydrostatic wet
@@ -71,6 +73,7 @@ constexpr function_entry FUNCTIONS[] = {
     {"gpt3", 5}, {"slant_delay", 6}, {"mendes_pavlis", 6}, {"water_vapour_pressure", 3},
     {"fcula_derivative", 4}, {"fculb_derivative", 4}, {"optical_slant_delay", 6},
     {"optical_slant_delay_measured", 9}, {"precipitable_water", 2},
+    {"niell_portable", 4}, {"niell_portable_derivatives", 4},
 };
 
 // The source of slant_delay: GPT3 unless Vienna files were named.
@@ -89,6 +92,12 @@ std::vector<double> evaluate(const std::string& function, const std::vector<doub
     }
     if (function == "niell_derivatives") {
         return values(niell_derivatives(in[0], in[1], in[2], in[3]));
+    }
+    if (function == "niell_portable") {
+        return values(niell(in[0], in[1], in[2], in[3], niell_form::portable));
+    }
+    if (function == "niell_portable_derivatives") {
+        return values(niell_derivatives(in[0], in[1], in[2], in[3], niell_form::portable));
     }
     if (function == "gmf") {
         return values(gmf(in[0], in[1], in[2], in[3], in[4]));

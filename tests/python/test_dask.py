@@ -78,8 +78,16 @@ def test_a_distributed_cluster_gives_the_numpy_results():
         lazy = slantfac.niell(da.from_array(t, chunks=(10, 1, 1)),
                               da.from_array(elevation, chunks=(10, 5, 8)), latitude, height)
         hydro, wet = client.compute(lazy, sync=True)
+        # The portable form reaches the workers as such, not as the default.
+        lazy = slantfac.niell(da.from_array(t, chunks=(10, 1, 1)),
+                              da.from_array(elevation, chunks=(10, 5, 8)), latitude, height,
+                              portable=True)
+        portable = client.compute(lazy, sync=True)
     assert_same_doubles(hydro, expected[0], "hydro")
     assert_same_doubles(wet, expected[1], "wet")
+    for got, want, what in zip(portable, slantfac.niell(t, elevation, latitude, height,
+                                                        portable=True), ("hydro", "wet")):
+        assert_same_doubles(got, want, f"portable {what}")
 
 
 def test_calendar_epochs_and_times_of_dask_arrays_stay_lazy():

@@ -292,6 +292,31 @@ def test_bad_thread_counts_are_refused(threads, error, form):
         slantfac.niell(*arguments, threads=threads)
 
 
+def test_the_portable_form_gives_the_cores_portable_bits_in_every_form(table):
+    columns, (default_hydro, default_wet) = table
+    want = core_points("niell_portable_derivatives", *columns)
+    result = slantfac.niell(*columns, derivatives=True, portable=True, threads=3)
+    for k, what in enumerate(result._fields):
+        assert_same_doubles(result[k], want[:, k], what)
+    values = slantfac.niell(*[c[::-1] for c in columns], portable=np.True_)
+    assert_same_doubles(values[0], want[::-1, 0], "hydro, strided")
+    assert_same_doubles(values[1], want[::-1, 1], "wet, strided")
+    rows = np.column_stack(columns)[::11]
+    points = np.array([slantfac.niell(*map(float, row), portable=True) for row in rows])
+    assert_same_doubles(points, want[::11, :2], "single points")
+    # Only the sines and cosines differ from the default form's: most
+    # results are the same bits, the others a few units in the last place.
+    finite = np.isfinite(default_hydro) & (np.abs(default_hydro) < 1e3)
+    assert np.allclose(want[finite, 0], default_hydro[finite], rtol=4e-15, atol=0.0)
+    assert np.allclose(want[:, 1], default_wet, rtol=4e-15, atol=0.0, equal_nan=True)
+
+
+@pytest.mark.parametrize("portable", ["yes", 1, None])
+def test_portable_takes_true_or_false_only(portable):
+    with pytest.raises(TypeError, match="niell: portable must be True or False"):
+        slantfac.niell(51571.0, 0.2, 45.0, 100.0, portable=portable)
+
+
 def test_thread_counts_give_identical_results(monkeypatch):
     columns = [np.tile(c, 40) for c in points()]
     reference = slantfac.niell(*columns, threads=1)

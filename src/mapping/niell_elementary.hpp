@@ -1,0 +1,39 @@
+// Niell's sine and cosine. Niell's mapping functions are defined with the
+// C library's sin and cos, so by default they keep those: their bits are
+// the platform's, as they always were. The portable form computes them with
+// the core's correctly rounded functions instead (common/elementary.hpp),
+// and then gives the same bits on every build, as every other model does.
+// Not installed.
+#ifndef SLANTFAC_MAPPING_NIELL_ELEMENTARY_HPP
+#define SLANTFAC_MAPPING_NIELL_ELEMENTARY_HPP
+
+#include <cmath>
+
+#include "common/elementary.hpp"
+
+namespace slantfac::detail {
+
+// sin(x), x in radians: the C library's, or with Portable the correctly
+// rounded one.
+template <bool Portable = false>
+inline double niell_sine(double x) {
+    if constexpr (Portable) {
+        return sine(x);
+    } else {
+        return std::sin(x);
+    }
+}
+
+// cos(x), x in radians, likewise.
+template <bool Portable = false>
+inline double niell_cosine(double x) {
+    if constexpr (Portable) {
+        return cosine(x);
+    } else {
+        return std::cos(x);
+    }
+}
+
+}  // namespace slantfac::detail
+
+#endif  // SLANTFAC_MAPPING_NIELL_ELEMENTARY_HPP
