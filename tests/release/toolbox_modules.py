@@ -13,7 +13,6 @@ grid, so that GPT3 and the orography come from the modules themselves. slantfac 
 every worked example of WORKED_EXAMPLES to nine digits. With SLANTFAC_WINE
 set, a host named *.exe runs under it.
 """
-import math
 import os
 import shutil
 import struct
@@ -61,28 +60,6 @@ def recorded_calls(path):
     return calls
 
 
-# The zenith: elevation 90 degrees as every artefact's check computes it.
-ZENITH = 90.0 * (math.pi / 180.0)
-
-
-def zenith_only_difference(name, values, expected, got):
-    """Whether a slantfac_delay call's results differ from the recorded
-    ones in its gradient parts (the outputs GRAD, MGN, MGE) at rows whose
-    elevation is the zenith alone."""
-    if name != "slantfac_delay" or len(values) < 2 or values[1] is None or values[1][1] != 2:
-        return False
-    rows, _, azel = values[1]
-    elevations = azel[rows:]
-    for slot, (want, have) in enumerate(zip(expected, got)):
-        if have is None or want[:2] != have[:2]:
-            return False
-        for k, (a, b) in enumerate(zip(want[2], have[2])):
-            row = k if rows > 1 else 0
-            if a != b and (slot not in (3, 5, 6) or elevations[row] != ZENITH):
-                return False
-    return True
-
-
 def bits_of(values):
     return [struct.pack(">d", v).hex() for v in values]
 
@@ -109,22 +86,11 @@ def main(archive, work, calls_file, table, *hosts):
     missing = sorted(set(functions) - set(calls))
     faults += [f"{name}: no call recorded from its example" for name in missing]
     wine = os.environ.get("SLANTFAC_WINE")
-    reference_zenith = None
     for extension, host in (item.split("=", 1) for item in hosts):
         if host.endswith(".exe"):
             os.environ["SLANTFAC_EMULATOR"] = wine
         else:
             os.environ.pop("SLANTFAC_EMULATOR", None)
-        # The core still takes sines and cosines from the C library
-        # (src/common/elementary.hpp), and MinGW's cos of the double nearest
-        # pi/2 is 6.1230317691118863e-17, 3.3e-5 off the correctly rounded
-        # 6.123233995736766e-17 that glibc gives: the gradient mapping at the
-        # zenith (about 1e-20 m of delay) then differs from the first
-        # host's. Only while a module shows that fault (slantfac_gradient's
-        # m_g at the zenith, asked after its recorded calls), and only
-        # there, a difference is reported as known instead of failing.
-        zenith = None
-        zenith_only = []
         for name in functions:
             module = folder / f"{name}.{extension}"
             if not module.is_file():
@@ -132,31 +98,14 @@ def main(archive, work, calls_file, table, *hosts):
                 continue
             cases = calls.get(name, [])
             requests = [(nlhs, arguments) for nlhs, arguments, _, _ in cases]
-            if name == "slantfac_gradient":
-                requests.append((1, [arg([0.0, ZENITH], 1, 2)]))
             replies = run_host(host, str(module), requests)
-            if name == "slantfac_gradient":
-                probe = replies.pop()
-                zenith = probe[4][0][2][0] if probe[0] == "ok" else None
-            for k, ((nlhs, _, expected, values), reply) in enumerate(zip(cases, replies)):
+            for k, ((nlhs, _, expected, _), reply) in enumerate(zip(cases, replies)):
                 status, _, identifier, message, outputs = reply
                 got = [outputs.get(slot) for slot in range(len(expected))]
                 got = [(o[0], o[1], bits_of(o[2])) if o else None for o in got]
                 if status != "ok" or got != [tuple(e) for e in expected]:
-                    fault = (f"{module.name}: example call {k + 1}: {status} {identifier} "
-                             f"{message} {got}, the Octave package gave {expected}")
-                    if status == "ok" and zenith_only_difference(name, values, expected, got):
-                        zenith_only.append((f"{module.name}: example call {k + 1}", fault))
-                    else:
-                        faults.append(fault)
-        reference_zenith = zenith if reference_zenith is None else reference_zenith
-        if zenith is not None and zenith != reference_zenith:
-            print(f"KNOWN DIFFERENCE: {extension}: m_g at the zenith is {zenith!r}, the first "
-                  f"host's {reference_zenith!r} (the C library's cosine)")
-            for call, _ in zenith_only:
-                print(f"KNOWN DIFFERENCE: {call}: the gradient parts at the zenith")
-        else:
-            faults += [fault for _, fault in zenith_only]
+                    faults.append(f"{module.name}: example call {k + 1}: {status} {identifier} "
+                                  f"{message} {got}, the Octave package gave {expected}")
         # The worked examples, through slantfac alone.
         module = folder / f"slantfac.{extension}"
         examples = worked_examples(table)
