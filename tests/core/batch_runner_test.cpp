@@ -205,8 +205,10 @@ TEST(ChunkFailure, ReachesTheCallerAfterEveryThreadHasLeft) {
                     throw std::bad_alloc();
                 }
                 // Long enough that helpers are inside their chunks when the
-                // failing one throws.
-                std::this_thread::sleep_for(std::chrono::microseconds(100));
+                // failing one throws, and that the others take few chunks
+                // while the exception travels (a first throw is slow under
+                // an emulator: milliseconds).
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 t(begin, end);
             };
             EXPECT_THROW(run_in_chunks(POINTS, threads, CHUNK, failing_chunk), std::bad_alloc)
