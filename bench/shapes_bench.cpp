@@ -207,6 +207,14 @@ void large_and_small(benchmark::internal::Benchmark* b) {
     b->Args({static_cast<std::int64_t>(SMALL), 1})->Args({static_cast<std::int64_t>(SMALL), 0});
 }
 
+// Mid-sized calls on one thread and on all, where the threads start to pay.
+void mid_sized(benchmark::internal::Benchmark* b) {
+    for (std::int64_t n : {1000, 3000, 10000, 30000}) {
+        b->Args({n, 1})->Args({n, 0});
+    }
+    b->ArgNames({"points", "threads"})->UseRealTime()->Unit(benchmark::kMicrosecond);
+}
+
 // ---------------------------------------------------------------- the baselines
 
 // The reference routines call by call on the random points.
@@ -331,6 +339,16 @@ SHAPES(function::vmf3, large);
 SHAPES(function::gpt3, large_and_small);
 SHAPES(function::gpt3_delay, large_and_small);
 SHAPES(function::vienna_delay, large_and_small);
+
+#define MID_SIZED(F)                                                        \
+    BENCHMARK_TEMPLATE(BM_shape, F, shape::network)->Name("mid_sized/" #F)->Apply(mid_sized)
+
+MID_SIZED(function::niell);
+MID_SIZED(function::gmf);
+MID_SIZED(function::vmf3);
+MID_SIZED(function::gpt3);
+MID_SIZED(function::gpt3_delay);
+MID_SIZED(function::vienna_delay);
 
 BENCHMARK_TEMPLATE(BM_baseline, function::gmf)->Apply(per_point);
 BENCHMARK_TEMPLATE(BM_baseline, function::vmf3)->Apply(per_point);

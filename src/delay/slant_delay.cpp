@@ -238,6 +238,17 @@ struct kept_seasons {
     detail::site_cache<detail::vmf3_site, KEPT_SITES> vmf3_sites;
     detail::last_value<detail::vienna_season> season;
     detail::shared_values<detail::site_key, detail::vmf3_site>* call_sites = nullptr;
+    // How often the call's sites were asked and found: when they seldom
+    // are (points each at a site of their own), they are no longer kept,
+    // but asked again now and then.
+    std::uint64_t call_probes = 0, call_hits = 0;
+
+    bool use_call_sites() const {
+        return call_sites != nullptr &&
+               (call_probes < CALL_SITES_WARM_UP || call_hits * 16 >= call_probes ||
+                call_probes % 64 == 0);
+    }
+    static constexpr std::uint64_t CALL_SITES_WARM_UP = 2048;
 };
 
 // VMF3's seasonal parameters of a site: from the last few sites, the
@@ -248,13 +259,16 @@ const detail::vmf3_site& vmf3_site_of(double lat, double lon, kept_seasons& kept
     if (!fresh) {
         return site;
     }
-    if (kept.call_sites == nullptr) {
+    if (!kept.use_call_sites()) {
+        ++kept.call_probes;
         site = detail::vmf3_site_at(lat, lon);
         return site;
     }
     const detail::site_key key{{bits_of(lat), bits_of(lon)}};
     const std::uint64_t hash = detail::hash_of(key);
+    ++kept.call_probes;
     if (const detail::vmf3_site* known = kept.call_sites->find(key, hash)) {
+        ++kept.call_hits;
         site = *known;
         return site;
     }
