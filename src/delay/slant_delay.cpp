@@ -654,7 +654,7 @@ bool slant_delay(std::size_t count, input_series mjd, input_series azimuth,
     delay_call call(count);
     const block_evaluator evaluate(call, source, options,
                                    {mjd, azimuth, elevation, latitude, longitude, height}, out);
-    return detail::run_batch(count, batch, evaluate);
+    return detail::run_batch(count, batch, evaluate, BATCH_COSTLY_POINTS_PER_THREAD);
 }
 
 }  // namespace slantfac

@@ -347,9 +347,10 @@ bool gpt3(const gpt3_grid& grid, std::size_t count, input_series mjd, input_seri
     }
     gpt3_call c(*detail::values_of(grid), count, mjd, latitude, longitude, height, is_static,
                 out);
-    return detail::run_batch(count, options, [&c, count](std::size_t begin, std::size_t end) {
-        gpt3_range(c, count, begin, end);
-    });
+    return detail::run_batch(
+        count, options,
+        [&c, count](std::size_t begin, std::size_t end) { gpt3_range(c, count, begin, end); },
+        BATCH_COSTLY_POINTS_PER_THREAD);
 }
 
 bool gpt3_ellipsoidal_heights(const gpt3_grid& grid, std::size_t count, input_series latitude,
