@@ -141,7 +141,8 @@ inline double synthesis(const spherical_harmonics<Degree>& h, const double* a, c
                         std::size_t stride = 1) {
     double sum = 0.0;
     for (int i = 0; i < spherical_harmonics<Degree>::TERMS; ++i) {
-        sum += a[i * stride] * h.v[i] + b[i * stride] * h.w[i];
+        const std::size_t at = static_cast<std::size_t>(i) * stride;
+        sum += a[at] * h.v[i] + b[at] * h.w[i];
     }
     return sum;
 }
