@@ -276,9 +276,30 @@ struct gpt3_work {
     detail::last_value<detail::vienna_season> season;
     double mjd[B], latitude[B], longitude[B], height[B];
     std::uint64_t time_bits[B];
+    // The results of a block computed point by point, and where each
+    // point's result is.
+    gpt3_result computed[B];
+    const gpt3_result* result[B];
 
     gpt3_work(gpt3_call& c, std::size_t count) : points(&c.kept, c.counts, count) {}
 };
+
+// The results of the n points of a block from `first` on, one output
+// after the other (a run of consecutive doubles each, which the memory
+// takes faster than thirteen outputs point by point).
+void write_block(const gpt3_outputs& out, std::size_t first, std::size_t n,
+                 const gpt3_result* const* result) {
+    for (const quantity& q : QUANTITIES) {
+        double* const target = out.*q.output;
+        if (target == nullptr) {
+            continue;
+        }
+        const double gpt3_result::*value = q.value;
+        for (std::size_t i = 0; i < n; ++i) {
+            target[first + i] = result[i]->*value;
+        }
+    }
+}
 
 // GPT3 at point i of the block.
 gpt3_result gpt3_point(const gpt3_call& c, gpt3_work& w, std::size_t i) {
@@ -308,8 +329,10 @@ void gpt3_range(gpt3_call& c, std::size_t count, std::size_t begin, std::size_t 
         }
         if (w.points.direct(n)) {
             for (std::size_t i = 0; i < n; ++i) {
-                write(c.out, first + i, gpt3_point(c, w, i));
+                w.computed[i] = gpt3_point(c, w, i);
+                w.result[i] = &w.computed[i];
             }
+            write_block(c.out, first, n, w.result);
             continue;
         }
         w.points.resolve(
@@ -325,8 +348,9 @@ void gpt3_range(gpt3_call& c, std::size_t count, std::size_t begin, std::size_t 
                 }
             });
         for (std::size_t i = 0; i < n; ++i) {
-            write(c.out, first + i, w.points.value(i));
+            w.result[i] = &w.points.value(i);
         }
+        write_block(c.out, first, n, w.result);
     }
 }
 
