@@ -87,7 +87,7 @@ points network(double first_epoch, std::uint64_t seed) {
     const std::size_t wanted = 2 * slantfac::BATCH_POINTS_PER_THREAD + 4000;
     double mjd = first_epoch;
     while (p.size() + 3000 < wanted) {
-        for (int s = 0; s < SITES; ++s) {
+        for (std::size_t s = 0; s < site_latitude.size(); ++s) {
             for (int sat = 0; sat < SATELLITES; ++sat) {
                 add(mjd, site_latitude[s], site_longitude[s], site_height[s]);
             }
