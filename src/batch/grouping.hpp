@@ -104,7 +104,7 @@ public:
         if (a == nullptr) {
             return nullptr;
         }
-        for (std::size_t i = hash & a->mask;; i = (i + 1) & a->mask) {
+        for (std::size_t i = static_cast<std::size_t>(hash) & a->mask;; i = (i + 1) & a->mask) {
             const Value* v = a->slots[i].value.load(std::memory_order_acquire);
             if (v == nullptr) {
                 return nullptr;
@@ -123,7 +123,7 @@ public:
         std::lock_guard<std::mutex> lock(s.mutex);
         slot_array* a = s.current.load(std::memory_order_relaxed);
         if (a != nullptr) {
-            for (std::size_t i = hash & a->mask;; i = (i + 1) & a->mask) {
+            for (std::size_t i = static_cast<std::size_t>(hash) & a->mask;; i = (i + 1) & a->mask) {
                 const Value* v = a->slots[i].value.load(std::memory_order_relaxed);
                 if (v == nullptr) {
                     break;
@@ -146,7 +146,7 @@ public:
         Value* stored = &s.blocks.back()[VALUES_PER_BLOCK - s.free_in_block];
         *stored = value;
         --s.free_in_block;
-        std::size_t i = hash & a->mask;
+        std::size_t i = static_cast<std::size_t>(hash) & a->mask;
         while (a->slots[i].value.load(std::memory_order_relaxed) != nullptr) {
             i = (i + 1) & a->mask;
         }
@@ -200,7 +200,7 @@ private:
                 if (v == nullptr) {
                     continue;
                 }
-                std::size_t i = hash_of(old->slots[k].key) & a->mask;
+                std::size_t i = static_cast<std::size_t>(hash_of(old->slots[k].key)) & a->mask;
                 while (a->slots[i].value.load(std::memory_order_relaxed) != nullptr) {
                     i = (i + 1) & a->mask;
                 }
@@ -234,7 +234,7 @@ inline std::size_t most_kept_keys(std::size_t count) {
 // The points of a call (over all its threads) that a stage resolves with
 // every level before it sets aside one that seldom finds its keys: a
 // thirty-second of the call, at least four blocks, at most 32768 points.
-inline std::uint64_t grouping_warm_up(std::size_t count) {
+inline std::uint64_t grouping_warm_up(std::uint64_t count) {
     return std::min<std::uint64_t>(std::max<std::uint64_t>(count / 32, 4 * 256), 32768);
 }
 
@@ -465,9 +465,11 @@ private:
             return;
         }
         use_local_ = local_hits_ * MISSES_PER_HIT >= local_probes_;
+        // The two shares in 1/1024ths, in integers (a 32-bit x86 build
+        // would convert 64-bit integers to doubles with x87 instructions).
         use_shared_ = shared_ != nullptr && shared_hits_ > 0 &&
-                      static_cast<double>(shared_hits_) * static_cast<double>(call_points_) >=
-                          static_cast<double>(shared_probes_) * static_cast<double>(seen_);
+                      shared_hits_ * 1024 / std::max<std::uint64_t>(shared_probes_, 1) >=
+                          seen_ * 1024 / std::max<std::uint64_t>(call_points_, 1);
     }
 
     // Adds the thread's counts to the call's and reads the call's back.
