@@ -69,8 +69,15 @@ struct batch_options {
 
 /// The fewest points a batch gives each thread it uses: below twice this
 /// many points a batch runs on the calling thread alone, where waking
-/// another thread would cost more than it saves.
+/// another thread (and making its working state) would cost more than it
+/// saves. BATCH_POINTS_PER_THREAD holds for the mapping functions and the
+/// other batches whose points cost tens of nanoseconds each;
+/// BATCH_COSTLY_POINTS_PER_THREAD for GPT3 and the slant delays, whose
+/// points cost ten times as much, so that a call of 10^4 points spreads
+/// over four threads. Both were measured on the machine docs/performance.md
+/// describes.
 inline constexpr std::size_t BATCH_POINTS_PER_THREAD = 25000;
+inline constexpr std::size_t BATCH_COSTLY_POINTS_PER_THREAD = 2500;
 
 /// The thread count that the MEX functions and the Python package pass to
 /// the batch evaluators when the caller names none.

@@ -69,9 +69,9 @@ mapping_derivatives gmf_derivatives(double mjd, double elevation, double latitud
 /// is wanted). Element k of each output is, to the bit, what
 /// gmf_derivatives gives for the inputs of point k, for every thread count
 /// and chunking. The syntheses of a site (latitude and longitude, compared
-/// bit for bit) are kept for a few sites at once, and the fractions of a
-/// site for its last epoch, so data ordered by epoch costs about what the
-/// Niell batch costs per point. Returns false when options.stop_requested
+/// bit for bit) and the seasonal factors of an epoch are computed once per
+/// call whatever the order of the points, so data of a few sites or of a
+/// network cost about what the Niell batch costs per point. Returns false when options.stop_requested
 /// stopped it, else true. Throws std::invalid_argument, before it writes
 /// anything, when count > 0 and any input series is null (each is needed);
 /// nothing else.

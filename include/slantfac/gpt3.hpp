@@ -213,8 +213,9 @@ struct gpt3_outputs {
 };
 
 /// GPT3 for N points, with the bits of gpt3() point by point for every
-/// thread count. Points that repeat a site and an epoch (observations of
-/// several satellites) are computed once. Returns false when stopped
+/// thread count. Points that repeat a site, height and epoch (observations
+/// of several satellites) are computed once per call, whatever the order
+/// of the points. Returns false when stopped
 /// (batch_options::stop_requested). Throws std::invalid_argument, before it
 /// writes anything, when count > 0 and any input series is null (mjd too,
 /// with is_static); nothing else.

@@ -199,8 +199,9 @@ struct slant_delay_outputs {
 };
 
 /// slant_delay for N observations, with the bits of the single-point form
-/// for every thread count. Sites and epochs repeated from point to point
-/// (observations of several satellites) share their zenith delays. A
+/// for every thread count. Points of the same site and epoch (observations
+/// of several satellites) share their zenith delays, and points of the
+/// same site VMF3's seasonal parameters, whatever the order of the points. A
 /// Vienna source checks the whole series of epochs against its span before
 /// computing anything (and throws vienna_span_error then). Returns false
 /// when stopped.
@@ -211,8 +212,10 @@ struct slant_delay_outputs {
 ///                          longitude or height series (every one is
 ///                          needed); the message names the argument.
 ///   std::bad_alloc         when the working state of a thread that
-///                          computes (about 240 KB: the series of 1024
-///                          points at a time) cannot be allocated.
+///                          computes (about 370 KB: the series of 1024
+///                          points at a time and the site-epochs it met
+///                          last), or the call's table of site-epochs,
+///                          cannot be allocated.
 /// An exception thrown while the points are computed stops the batch and
 /// reaches the caller once every thread has left it (see
 /// <slantfac/batch.hpp>); the outputs then hold results for some points

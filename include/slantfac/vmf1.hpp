@@ -67,8 +67,9 @@ mapping_derivatives vmf1_ht_derivatives(double mjd, double elevation, double lat
 
 /// VMF1 for N points: with a height series the vmf1_ht form, with a null
 /// height.data the vmf1 form. Bits as vmf1_ht_derivatives / vmf1_derivatives
-/// point by point, for every thread count and chunking; the season of the
-/// last epoch and the terms of the last latitude are kept. Outputs not
+/// point by point, for every thread count and chunking; the season of an
+/// epoch and the terms of a latitude are computed once per call, whatever
+/// the order of the points. Outputs not
 /// wanted are null. Returns false when stopped. Throws
 /// std::invalid_argument, before it writes anything, when count > 0 and
 /// mjd, elevation, latitude, ah or aw is null; nothing else.

@@ -127,9 +127,10 @@ mapping_derivatives vmf3_ht_derivatives(double mjd, double elevation, double lat
 ///    (with a height series) or vmf3_derivatives (without) gives for the
 ///    inputs of point k, for every thread count.
 /// 2. The 20 syntheses of a site, the most costly step, depend on the
-///    latitude and longitude alone and are kept for the last few sites;
-///    the seasonal factors are kept for the last epoch. Data ordered by
-///    epoch, a few sites at a time, cost about as much as the Niell batch.
+///    latitude and longitude alone and are computed once per call for each
+///    site, the seasonal factors once for each epoch, whatever the order of
+///    the points. Data of a few sites or of a network cost about as much
+///    as the Niell batch.
 bool vmf3(std::size_t count, input_series mjd, input_series elevation, input_series latitude,
           input_series longitude, input_series height, input_series ah, input_series aw,
           const mapping_outputs& out, const batch_options& options = {});

@@ -319,8 +319,10 @@ thread_pool* pool() {
 
 }  // namespace
 
-unsigned batch_thread_count(std::size_t count, unsigned threads) {
-    const std::size_t useful = std::max<std::size_t>(1, count / BATCH_POINTS_PER_THREAD);
+unsigned batch_thread_count(std::size_t count, unsigned threads,
+                            std::size_t points_per_thread) {
+    const std::size_t useful =
+        std::max<std::size_t>(1, count / std::max<std::size_t>(1, points_per_thread));
     if (useful == 1) {
         return 1;
     }
@@ -328,12 +330,14 @@ unsigned batch_thread_count(std::size_t count, unsigned threads) {
     return static_cast<unsigned>(std::min<std::size_t>(allowed, useful));
 }
 
-std::size_t batch_chunk_points(std::size_t count, unsigned thread_count) {
+std::size_t batch_chunk_points(std::size_t count, unsigned thread_count,
+                               std::size_t points_per_thread) {
     if (thread_count <= 1) {
         return count;
     }
     const std::size_t chunks = CHUNKS_PER_THREAD * thread_count;
-    return std::max(MIN_CHUNK_POINTS, (count + chunks - 1) / chunks);
+    const std::size_t fewest = std::min(MIN_CHUNK_POINTS, std::max<std::size_t>(1, points_per_thread / 4));
+    return std::max(fewest, (count + chunks - 1) / chunks);
 }
 
 bool run_in_chunks(std::size_t count, unsigned threads, std::size_t chunk_points,
@@ -383,9 +387,10 @@ void require_values(const char* function, const char* argument, const void* valu
 }
 
 bool run_batch(std::size_t count, const batch_options& options, chunk_function function,
-               void* context) {
-    const unsigned thread_count = batch_thread_count(count, options.threads);
-    return run_in_chunks(count, thread_count, batch_chunk_points(count, thread_count), function,
+               void* context, std::size_t points_per_thread) {
+    const unsigned thread_count = batch_thread_count(count, options.threads, points_per_thread);
+    return run_in_chunks(count, thread_count,
+                         batch_chunk_points(count, thread_count, points_per_thread), function,
                          context, options);
 }
 

@@ -32,13 +32,17 @@ using chunk_function = void (*)(void* context, std::size_t begin, std::size_t en
 
 // The number of threads a batch of count points uses when the caller
 // allows `threads` (0: as many as the hardware has): at most one per
-// BATCH_POINTS_PER_THREAD points.
-unsigned batch_thread_count(std::size_t count, unsigned threads);
+// points_per_thread points (BATCH_POINTS_PER_THREAD, or
+// BATCH_COSTLY_POINTS_PER_THREAD for the batches whose points cost more).
+unsigned batch_thread_count(std::size_t count, unsigned threads,
+                            std::size_t points_per_thread = BATCH_POINTS_PER_THREAD);
 
 // The chunk length a batch of count points uses on thread_count threads:
 // a few chunks per thread, so that threads that run ahead take over the
-// share of slower ones.
-std::size_t batch_chunk_points(std::size_t count, unsigned thread_count);
+// share of slower ones, and no fewer points than a quarter of what a
+// thread is given at least.
+std::size_t batch_chunk_points(std::size_t count, unsigned thread_count,
+                               std::size_t points_per_thread = BATCH_POINTS_PER_THREAD);
 
 // The longest chunk a batch with a stop check takes on, so that the check
 // comes every few milliseconds even on one thread.
@@ -64,18 +68,19 @@ bool run_in_chunks(std::size_t count, unsigned threads, std::size_t chunk_points
 // The batch runner as the batch functions use it: thread count and chunk
 // length chosen from the options and the size.
 bool run_batch(std::size_t count, const batch_options& options, chunk_function function,
-               void* context);
+               void* context, std::size_t points_per_thread = BATCH_POINTS_PER_THREAD);
 
 // run_batch for a callable range(begin, end).
 template <typename Range>
-bool run_batch(std::size_t count, const batch_options& options, Range&& range) {
+bool run_batch(std::size_t count, const batch_options& options, Range&& range,
+               std::size_t points_per_thread = BATCH_POINTS_PER_THREAD) {
     using range_type = std::remove_reference_t<Range>;
     return run_batch(
         count, options,
         [](void* context, std::size_t begin, std::size_t end) {
             (*static_cast<range_type*>(context))(begin, end);
         },
-        const_cast<void*>(static_cast<const void*>(&range)));
+        const_cast<void*>(static_cast<const void*>(&range)), points_per_thread);
 }
 
 // run_in_chunks for a callable range(begin, end).

@@ -5,8 +5,15 @@
 // on the C library, the compiler, the CPU or the build. Niell's functions,
 // defined with the C library's sine and cosine, keep those
 // (mapping/niell_elementary.hpp). Not installed.
+//
+// The array forms take a whole block of arguments at once. The batches
+// call them on a block's arguments gathered together; they compute in the
+// vector lanes the processor has, with the bits of the single forms (a
+// correctly rounded result is one value, however it is computed).
 #ifndef SLANTFAC_COMMON_ELEMENTARY_HPP
 #define SLANTFAC_COMMON_ELEMENTARY_HPP
+
+#include <cstddef>
 
 #include "common/constants.hpp"
 #include "elementary/correctly_rounded.hpp"
@@ -40,6 +47,28 @@ inline double logarithm(double x) { return cr::log(x); }
 // x^y by one fixed algorithm: the same bits on every build, correctly
 // rounded but where no proof covers it, and then within one ulp.
 inline double power(double x, double y) { return cr::pow(x, y); }
+
+// The array forms: out[k] = f(x[k]) for k < n, each the bits of the
+// function's single form.
+inline void sines(std::size_t n, const double* x, double* sine_out) {
+    cr::sin_array(x, sine_out, n);
+}
+
+inline void cosines(std::size_t n, const double* x, double* cosine_out) {
+    cr::cos_array(x, cosine_out, n);
+}
+
+inline void sines_cosines(std::size_t n, const double* x, double* sine_out, double* cosine_out) {
+    cr::sin_cos_array(x, sine_out, cosine_out, n);
+}
+
+inline void exponentials(std::size_t n, const double* x, double* out) {
+    cr::exp_array(x, out, n);
+}
+
+inline void powers(std::size_t n, const double* x, const double* y, double* out) {
+    cr::pow_array(x, y, out, n);
+}
 
 }  // namespace slantfac::detail
 

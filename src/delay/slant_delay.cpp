@@ -232,11 +232,50 @@ constexpr int KEPT_SITES = 8;
 
 // What site_epoch_at keeps from call to call: VMF3's seasonal parameters
 // of the last few sites and the seasonal factors of the last epoch, which
-// GPT3 and VMF3 share.
+// GPT3 and VMF3 share; in a batch also the parameters of every site the
+// call has met (shared by its threads; null for a single point).
 struct kept_seasons {
     detail::site_cache<detail::vmf3_site, KEPT_SITES> vmf3_sites;
     detail::last_value<detail::vienna_season> season;
+    detail::shared_values<detail::site_key, detail::vmf3_site>* call_sites = nullptr;
+    // How often the call's sites were asked and found: when they seldom
+    // are (points each at a site of their own), they are no longer kept,
+    // but asked again now and then.
+    std::uint64_t call_probes = 0, call_hits = 0;
+
+    bool use_call_sites() const {
+        return call_sites != nullptr &&
+               (call_probes < CALL_SITES_WARM_UP || call_hits * 16 >= call_probes ||
+                call_probes % 64 == 0);
+    }
+    static constexpr std::uint64_t CALL_SITES_WARM_UP = 2048;
 };
+
+// VMF3's seasonal parameters of a site: from the last few sites, the
+// call's, or computed (and then kept in both).
+const detail::vmf3_site& vmf3_site_of(double lat, double lon, kept_seasons& kept) {
+    bool fresh = false;
+    detail::vmf3_site& site = kept.vmf3_sites.find(bits_of(lat), bits_of(lon), fresh);
+    if (!fresh) {
+        return site;
+    }
+    if (!kept.use_call_sites()) {
+        ++kept.call_probes;
+        site = detail::vmf3_site_at(lat, lon);
+        return site;
+    }
+    const detail::site_key key{{bits_of(lat), bits_of(lon)}};
+    const std::uint64_t hash = detail::hash_of(key);
+    ++kept.call_probes;
+    if (const detail::vmf3_site* known = kept.call_sites->find(key, hash)) {
+        ++kept.call_hits;
+        site = *known;
+        return site;
+    }
+    site = detail::vmf3_site_at(lat, lon);
+    kept.call_sites->insert(key, hash, site);
+    return site;
+}
 
 // What a site and epoch give, for the mapping function `mapping`, with the
 // grids grids_of gives. A Vienna grid is read without checking the epoch
@@ -284,12 +323,8 @@ site_epoch site_epoch_at(const delay_source& source, const grids_read& grids,
         break;
     }
     if (uses_vmf3(mapping)) {
-        bool fresh = false;
-        detail::vmf3_site& site = kept.vmf3_sites.find(bits_of(lat), bits_of(lon), fresh);
-        if (fresh) {
-            site = detail::vmf3_site_at(lat, lon);
-        }
-        r.fractions = vmf3_fractions_at(site, season(), r.zenith.ah, r.zenith.aw);
+        r.fractions =
+            vmf3_fractions_at(vmf3_site_of(lat, lon, kept), season(), r.zenith.ah, r.zenith.aw);
     }
     return r;
 }
@@ -375,24 +410,49 @@ struct block_series {
     double result[RESULTS][BLOCK_POINTS];
 };
 
-// What one thread keeps while it works through its points: what the last
-// few sites and epochs give (found by the bits of latitude, longitude,
-// height as given and epoch), and the seasons behind them.
+// What one batch call shares between its threads: what each site and
+// epoch gives (found by the bits of latitude, longitude, height as given
+// and epoch) and VMF3's parameters of each site, computed once in the call
+// however the points are ordered (batch/grouping.hpp).
+struct thread_state;
+
+struct delay_call {
+    detail::shared_values<detail::point_key, site_epoch> site_epochs;
+    detail::shared_values<detail::site_key, detail::vmf3_site> vmf3_sites;
+    detail::stage_counts counts;
+    detail::work_states<thread_state> states;
+    std::size_t count;
+
+    explicit delay_call(std::size_t points)
+        : site_epochs(detail::most_kept_keys<detail::point_key, site_epoch>(points)),
+          vmf3_sites(detail::most_kept_keys<detail::site_key, detail::vmf3_site>(points)),
+          count(points) {}
+};
+
+// What one thread keeps while it works through its points: the site-epochs
+// it met last, the seasons behind them, and a block's series.
 struct thread_state {
-    detail::recent_values<detail::site_epoch_key, site_epoch, KEPT_SITES> site_epochs;
+    detail::stage<detail::point_key, site_epoch, 1024> site_epochs;
     kept_seasons seasons;
     block_series series;
+    double mjd[detail::STAGE_BLOCK], latitude[detail::STAGE_BLOCK],
+        longitude[detail::STAGE_BLOCK], height[detail::STAGE_BLOCK];
+
+    explicit thread_state(delay_call& c) : site_epochs(&c.site_epochs, c.counts, c.count) {
+        seasons.call_sites = &c.vmf3_sites;
+    }
 };
 
 class block_evaluator {
 public:
-    block_evaluator(const delay_source& source, const slant_delay_options& options,
-                    const batch_inputs& in, const slant_delay_outputs& out)
-        : source_(source), options_(options), in_(in), out_(out),
+    block_evaluator(delay_call& call, const delay_source& source,
+                    const slant_delay_options& options, const batch_inputs& in,
+                    const slant_delay_outputs& out)
+        : call_(call), source_(source), options_(options), in_(in), out_(out),
           mapping_(resolved_mapping(source, options.mapping)), grids_(grids_of(source, options)) {}
 
     void operator()(std::size_t begin, std::size_t end) const {
-        const std::unique_ptr<thread_state> state(new thread_state);
+        const auto state = call_.states.take([this] { return new thread_state(call_); });
         for (std::size_t first = begin; first < end; first += BLOCK_POINTS) {
             const std::size_t n = std::min(BLOCK_POINTS, end - first);
             block_series& b = state->series;
@@ -415,22 +475,52 @@ public:
     }
 
 private:
-    // Per point what its site and epoch give, each site-epoch computed once.
+    // Per point what its site and epoch give: each site-epoch computed once
+    // in the call, or point by point when the points are each their own.
     void site_epochs(std::size_t first, std::size_t n, thread_state& state) const {
-        block_series& b = state.series;
+        for (std::size_t part = 0; part < n; part += detail::STAGE_BLOCK) {
+            site_epoch_part(first + part, std::min(detail::STAGE_BLOCK, n - part), part, state);
+        }
+    }
+
+    void site_epoch_part(std::size_t first, std::size_t n, std::size_t at,
+                         thread_state& state) const {
         for (std::size_t i = 0; i < n; ++i) {
             const std::size_t k = first + i;
-            const double t = detail::value_at(in_.mjd, k);
-            const double lat = detail::value_at(in_.latitude, k);
-            const double lon = detail::value_at(in_.longitude, k);
-            const double height = detail::value_at(in_.height, k);
-            bool fresh = false;
-            site_epoch& entry = state.site_epochs.find(
-                {bits_of(lat), bits_of(lon), bits_of(height), bits_of(t)}, fresh);
-            if (fresh) {
-                entry = site_epoch_at(source_, grids_, options_, mapping_, t, lat, lon, height,
-                                      state.seasons);
+            state.mjd[i] = detail::value_at(in_.mjd, k);
+            state.latitude[i] = detail::value_at(in_.latitude, k);
+            state.longitude[i] = detail::value_at(in_.longitude, k);
+            state.height[i] = detail::value_at(in_.height, k);
+        }
+        const auto compute = [this, &state](std::size_t i) {
+            return site_epoch_at(source_, grids_, options_, mapping_, state.mjd[i],
+                                 state.latitude[i], state.longitude[i], state.height[i],
+                                 state.seasons);
+        };
+        if (state.site_epochs.direct(n)) {
+            for (std::size_t i = 0; i < n; ++i) {
+                store(state.series, at + i, compute(i));
             }
+            return;
+        }
+        state.site_epochs.resolve(
+            n,
+            [&state](std::size_t i) {
+                return detail::point_key{{bits_of(state.latitude[i]), bits_of(state.longitude[i]),
+                                          bits_of(state.height[i]), bits_of(state.mjd[i])}};
+            },
+            [&compute](std::size_t todo, const std::uint32_t* points, site_epoch* values) {
+                for (std::size_t t = 0; t < todo; ++t) {
+                    values[t] = compute(points[t]);
+                }
+            });
+        for (std::size_t i = 0; i < n; ++i) {
+            store(state.series, at + i, state.site_epochs.value(i));
+        }
+    }
+
+    static void store(block_series& b, std::size_t i, const site_epoch& entry) {
+        {
             b.height[i] = entry.mapping_height;
             b.ah[i] = entry.zenith.ah;
             b.aw[i] = entry.zenith.aw;
@@ -521,6 +611,7 @@ private:
         }
     }
 
+    delay_call& call_;
     const delay_source& source_;
     const slant_delay_options& options_;
     batch_inputs in_;
@@ -560,9 +651,10 @@ bool slant_delay(std::size_t count, input_series mjd, input_series azimuth,
             check_span(source, first, last);
         }
     }
-    const block_evaluator evaluate(source, options,
+    delay_call call(count);
+    const block_evaluator evaluate(call, source, options,
                                    {mjd, azimuth, elevation, latitude, longitude, height}, out);
-    return detail::run_batch(count, batch, evaluate);
+    return detail::run_batch(count, batch, evaluate, BATCH_COSTLY_POINTS_PER_THREAD);
 }
 
 }  // namespace slantfac

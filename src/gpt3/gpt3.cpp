@@ -249,32 +249,110 @@ void write(const gpt3_outputs& out, std::size_t k, const gpt3_result& r) {
     }
 }
 
-// Sites and epochs kept at once: the satellites of a handful of sites.
-constexpr int KEPT_SITE_EPOCHS = 8;
+// What one batch call shares between its threads: the inputs and outputs,
+// and the result of each site, height and epoch, computed once in the call
+// however the points are ordered (batch/grouping.hpp).
+struct gpt3_work;
 
-// GPT3 for the points begin to end - 1, each site and epoch computed once
-// while it is among the last few seen (the satellites of an epoch share it).
-void gpt3_range(const gpt3_grid::data& grid, input_series mjd, input_series latitude,
-                input_series longitude, input_series height, bool is_static,
-                const gpt3_outputs& out, std::size_t begin, std::size_t end) {
-    detail::recent_values<detail::site_epoch_key, gpt3_result, KEPT_SITE_EPOCHS> kept;
+struct gpt3_call {
+    const gpt3_grid::data& grid;
+    input_series mjd, latitude, longitude, height;
+    bool is_static;
+    gpt3_outputs out;
+    detail::shared_values<detail::point_key, gpt3_result> kept;
+    detail::stage_counts counts;
+    detail::work_states<gpt3_work> works;
+
+    gpt3_call(const gpt3_grid::data& g, std::size_t count, input_series t, input_series lat,
+              input_series lon, input_series h, bool fixed, const gpt3_outputs& o)
+        : grid(g), mjd(t), latitude(lat), longitude(lon), height(h), is_static(fixed), out(o),
+          kept(detail::most_kept_keys<detail::point_key, gpt3_result>(count)) {}
+};
+
+constexpr std::size_t B = detail::STAGE_BLOCK;
+
+// What one thread keeps while it works through its points: the keys it met
+// last, the season of its last epoch, and a block's inputs.
+struct gpt3_work {
+    detail::stage<detail::point_key, gpt3_result, 1024> points;
     detail::last_value<detail::vienna_season> season;
-    for (std::size_t k = begin; k < end; ++k) {
-        const double t = detail::value_at(mjd, k);
-        const double lat = detail::value_at(latitude, k);
-        const double lon = detail::value_at(longitude, k);
-        const double h = detail::value_at(height, k);
-        // The static model does not depend on the epoch.
-        const std::uint64_t time_bits = is_static ? 0 : detail::bits_of(t);
-        bool fresh = false;
-        gpt3_result& value = kept.find(
-            {detail::bits_of(lat), detail::bits_of(lon), detail::bits_of(h), time_bits}, fresh);
-        if (fresh) {
-            value = detail::gpt3_with_season(
-                grid, season.at(time_bits, [&] { return detail::gpt3_season_at(t, is_static); }),
-                lat, lon, h);
+    double mjd[B], latitude[B], longitude[B], height[B];
+    std::uint64_t time_bits[B];
+    // The results of a block computed point by point, and where each
+    // point's result is.
+    gpt3_result computed[B];
+    const gpt3_result* result[B];
+
+    gpt3_work(gpt3_call& c, std::size_t count) : points(&c.kept, c.counts, count) {}
+};
+
+// The results of the n points of a block from `first` on, one output
+// after the other (a run of consecutive doubles each, which the memory
+// takes faster than thirteen outputs point by point).
+void write_block(const gpt3_outputs& out, std::size_t first, std::size_t n,
+                 const gpt3_result* const* result) {
+    for (const quantity& q : QUANTITIES) {
+        double* const target = out.*q.output;
+        if (target == nullptr) {
+            continue;
         }
-        write(out, k, value);
+        const double gpt3_result::*value = q.value;
+        for (std::size_t i = 0; i < n; ++i) {
+            target[first + i] = result[i]->*value;
+        }
+    }
+}
+
+// GPT3 at point i of the block.
+gpt3_result gpt3_point(const gpt3_call& c, gpt3_work& w, std::size_t i) {
+    const double t = w.mjd[i];
+    return detail::gpt3_with_season(
+        c.grid, w.season.at(w.time_bits[i], [&] { return detail::gpt3_season_at(t, c.is_static); }),
+        w.latitude[i], w.longitude[i], w.height[i]);
+}
+
+// GPT3 for the points begin to end - 1, a block at a time: each site,
+// height and epoch computed once in the call (the satellites of an epoch,
+// and every point that repeats one, share it), or point by point when the
+// points are each their own.
+void gpt3_range(gpt3_call& c, std::size_t count, std::size_t begin, std::size_t end) {
+    const auto work = c.works.take([&c, count] { return new gpt3_work(c, count); });
+    gpt3_work& w = *work;
+    for (std::size_t first = begin; first < end; first += B) {
+        const std::size_t n = end - first < B ? end - first : B;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t k = first + i;
+            w.mjd[i] = detail::value_at(c.mjd, k);
+            w.latitude[i] = detail::value_at(c.latitude, k);
+            w.longitude[i] = detail::value_at(c.longitude, k);
+            w.height[i] = detail::value_at(c.height, k);
+            // The static model does not depend on the epoch.
+            w.time_bits[i] = c.is_static ? 0 : detail::bits_of(w.mjd[i]);
+        }
+        if (w.points.direct(n)) {
+            for (std::size_t i = 0; i < n; ++i) {
+                w.computed[i] = gpt3_point(c, w, i);
+                w.result[i] = &w.computed[i];
+            }
+            write_block(c.out, first, n, w.result);
+            continue;
+        }
+        w.points.resolve(
+            n,
+            [&w](std::size_t i) {
+                return detail::point_key{{detail::bits_of(w.latitude[i]),
+                                          detail::bits_of(w.longitude[i]),
+                                          detail::bits_of(w.height[i]), w.time_bits[i]}};
+            },
+            [&c, &w](std::size_t todo, const std::uint32_t* points, gpt3_result* values) {
+                for (std::size_t t = 0; t < todo; ++t) {
+                    values[t] = gpt3_point(c, w, points[t]);
+                }
+            });
+        for (std::size_t i = 0; i < n; ++i) {
+            w.result[i] = &w.points.value(i);
+        }
+        write_block(c.out, first, n, w.result);
     }
 }
 
@@ -293,10 +371,12 @@ bool gpt3(const gpt3_grid& grid, std::size_t count, input_series mjd, input_seri
         }
         return true;
     }
-    const gpt3_grid::data& values = *detail::values_of(grid);
-    return detail::run_batch(count, options, [&](std::size_t begin, std::size_t end) {
-        gpt3_range(values, mjd, latitude, longitude, height, is_static, out, begin, end);
-    });
+    gpt3_call c(*detail::values_of(grid), count, mjd, latitude, longitude, height, is_static,
+                out);
+    return detail::run_batch(
+        count, options,
+        [&c, count](std::size_t begin, std::size_t end) { gpt3_range(c, count, begin, end); },
+        BATCH_COSTLY_POINTS_PER_THREAD);
 }
 
 bool gpt3_ellipsoidal_heights(const gpt3_grid& grid, std::size_t count, input_series latitude,

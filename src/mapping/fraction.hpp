@@ -19,9 +19,51 @@
 #include <slantfac/mapping_result.hpp>
 #include <slantfac/niell_tables.hpp>
 
+#include "batch/lanes.hpp"
 #include "common/constants.hpp"
 
 namespace slantfac::detail {
+
+// The operations of this header, written once for a double and for lanes
+// of doubles (batch/lanes.hpp): the scalar functions below and the batches
+// run the very same expressions. Each argument may be a double or lanes
+// (a double stands for every lane).
+
+// The numerator 1 + a/(1 + b/(1 + c)), which depends on the coefficients
+// alone.
+template <typename A, typename B, typename C>
+SLANTFAC_LANES_INLINE auto fraction_numerator(const A& a, const B& b, const C& c) {
+    return 1.0 + a / (1.0 + b / (1.0 + c));
+}
+
+// numerator / (s + a/(s + b/(s + c))) at the sine s of the elevation.
+template <typename N, typename A, typename B, typename C, typename S>
+SLANTFAC_LANES_INLINE auto fraction_at(const N& numerator, const A& a, const B& b, const C& c,
+                                       const S& sine) {
+    return numerator / (sine + a / (sine + b / (sine + c)));
+}
+
+// The value (to the bit fraction_at's) and dm/ds, in the form and order
+// the file comment gives.
+template <typename S>
+struct fraction_slope {
+    S value;
+    S per_sine;
+};
+
+template <typename N, typename A, typename B, typename C, typename S>
+SLANTFAC_LANES_INLINE fraction_slope<S> fraction_with_slope_at(const N& numerator, const A& a,
+                                                               const B& b, const C& c,
+                                                               const S& sine) {
+    const S inner = sine + c;
+    const S beta = b / inner;
+    const S middle = sine + beta;
+    const S gamma = a / middle;
+    const S outer = sine + gamma;
+    const S value = numerator / outer;
+    const S per_sine = -(value / outer) * (1.0 - (gamma / middle) * (1.0 - beta / inner));
+    return {value, per_sine};
+}
 
 // A continued fraction with its numerator formed in advance: the numerator
 // depends on the coefficients alone, so one serves every elevation.
@@ -32,14 +74,14 @@ struct prepared_fraction {
     double c;
 };
 
-constexpr prepared_fraction prepare_fraction(double a, double b, double c) {
-    return {1.0 + a / (1.0 + b / (1.0 + c)), a, b, c};
+inline prepared_fraction prepare_fraction(double a, double b, double c) {
+    return {fraction_numerator(a, b, c), a, b, c};
 }
 
 // The continued fraction for a given sine of the elevation, so that one
 // sine serves the three fractions and the height-correction slope.
 inline double evaluate_fraction(const prepared_fraction& f, double sine) {
-    return f.numerator / (sine + f.a / (sine + f.b / (sine + f.c)));
+    return fraction_at(f.numerator, f.a, f.b, f.c, sine);
 }
 
 // The value of a continued fraction (to the bit what evaluate_fraction
@@ -51,23 +93,23 @@ struct fraction_with_slope {
 
 inline fraction_with_slope evaluate_fraction_with_slope(const prepared_fraction& f,
                                                         double sine) {
-    const double inner = sine + f.c;
-    const double beta = f.b / inner;
-    const double middle = sine + beta;
-    const double gamma = f.a / middle;
-    const double outer = sine + gamma;
-    const double value = f.numerator / outer;
-    const double per_sine = -(value / outer) * (1.0 - (gamma / middle) * (1.0 - beta / inner));
-    return {value, per_sine};
+    const fraction_slope<double> r = fraction_with_slope_at(f.numerator, f.a, f.b, f.c, sine);
+    return {r.value, r.per_sine};
 }
 
-inline constexpr prepared_fraction HEIGHT_FRACTION = prepare_fraction(A_HT, B_HT, C_HT);
+// The numerator of Niell's height-correction fraction, formed as
+// prepare_fraction forms it.
+inline constexpr double HEIGHT_NUMERATOR = 1.0 + A_HT / (1.0 + B_HT / (1.0 + C_HT));
+inline constexpr prepared_fraction HEIGHT_FRACTION = {HEIGHT_NUMERATOR, A_HT, B_HT, C_HT};
 
 // Niell's hydrostatic height correction per kilometre of height,
 // 1/s - m(A_HT, B_HT, C_HT; s): exactly 0 at the zenith (s = 1).
-inline double height_correction_per_km(double sine) {
-    return 1.0 / sine - evaluate_fraction(HEIGHT_FRACTION, sine);
+template <typename S>
+SLANTFAC_LANES_INLINE S height_correction_at(const S& sine) {
+    return 1.0 / sine - fraction_at(HEIGHT_NUMERATOR, A_HT, B_HT, C_HT, sine);
 }
+
+inline double height_correction_per_km(double sine) { return height_correction_at(sine); }
 
 // height_correction_per_km (the same bits) and its derivative with respect
 // to the elevation, -cos e/s^2 - (dm_ht/ds) cos e, per kilometre.
@@ -76,10 +118,22 @@ struct height_correction_with_slope {
     double per_km_per_radian;
 };
 
+template <typename S>
+struct height_slope {
+    S per_km;
+    S per_km_per_radian;
+};
+
+template <typename S>
+SLANTFAC_LANES_INLINE height_slope<S> height_correction_slope_at(const S& sine, const S& cosine) {
+    const fraction_slope<S> f = fraction_with_slope_at(HEIGHT_NUMERATOR, A_HT, B_HT, C_HT, sine);
+    return {1.0 / sine - f.value, -(cosine / (sine * sine)) - f.per_sine * cosine};
+}
+
 inline height_correction_with_slope height_correction_with_derivative(double sine,
                                                                       double cosine) {
-    const fraction_with_slope f = evaluate_fraction_with_slope(HEIGHT_FRACTION, sine);
-    return {1.0 / sine - f.value, -(cosine / (sine * sine)) - f.per_sine * cosine};
+    const height_slope<double> h = height_correction_slope_at(sine, cosine);
+    return {h.per_km, h.per_km_per_radian};
 }
 
 // The hydrostatic and wet fractions of one point, ready for its elevation.
@@ -97,8 +151,8 @@ struct fraction_pair {
 // order, which reproduces the routine's published outputs bit for bit.
 enum class height_order { kilometres_first, product_first };
 
-template <height_order Order>
-inline double height_term(double slope_per_km, double height) {
+template <height_order Order, typename S, typename H>
+SLANTFAC_LANES_INLINE S height_term(const S& slope_per_km, const H& height) {
     if constexpr (Order == height_order::kilometres_first) {
         return slope_per_km * (height / METRES_PER_KILOMETRE);
     } else {

@@ -8,6 +8,7 @@
 #define SLANTFAC_MAPPING_NIELL_ELEMENTARY_HPP
 
 #include <cmath>
+#include <cstddef>
 
 #include "common/elementary.hpp"
 
@@ -31,6 +32,42 @@ inline double niell_cosine(double x) {
         return cosine(x);
     } else {
         return std::cos(x);
+    }
+}
+
+// The array forms: out[k] = niell_sine<Portable>(x[k]) and so on, k < n.
+template <bool Portable = false>
+inline void niell_sines(std::size_t n, const double* x, double* sine_out) {
+    if constexpr (Portable) {
+        sines(n, x, sine_out);
+    } else {
+        for (std::size_t k = 0; k < n; ++k) {
+            sine_out[k] = std::sin(x[k]);
+        }
+    }
+}
+
+template <bool Portable = false>
+inline void niell_cosines(std::size_t n, const double* x, double* cosine_out) {
+    if constexpr (Portable) {
+        cosines(n, x, cosine_out);
+    } else {
+        for (std::size_t k = 0; k < n; ++k) {
+            cosine_out[k] = std::cos(x[k]);
+        }
+    }
+}
+
+template <bool Portable = false>
+inline void niell_sines_cosines(std::size_t n, const double* x, double* sine_out,
+                                double* cosine_out) {
+    if constexpr (Portable) {
+        sines_cosines(n, x, sine_out, cosine_out);
+    } else {
+        for (std::size_t k = 0; k < n; ++k) {
+            sine_out[k] = std::sin(x[k]);
+            cosine_out[k] = std::cos(x[k]);
+        }
     }
 }
 

@@ -17,6 +17,7 @@
 
 #include "batch/batch_runner.hpp"
 #include "mapping/fraction.hpp"
+#include "batch/grouping.hpp"
 #include "mapping/niell_elementary.hpp"
 #include "mapping/site_cache.hpp"
 #include "timeconv/calendar_constants.hpp"
@@ -299,12 +300,9 @@ inline double from_bits(std::uint64_t bits) {
     return value;
 }
 
-// if_true when the condition holds, else if_false, chosen by a mask rather
-// than a branch (a conditional move of doubles tends to become a branch).
-inline double select(bool condition, double if_true, double if_false) {
-    const std::uint64_t mask = std::uint64_t{0} - static_cast<std::uint64_t>(condition);
-    return from_bits((bits_of(if_true) & mask) | (bits_of(if_false) & ~mask));
-}
+// select(condition, if_true, if_false) (batch/lanes.hpp) chooses by a mask
+// rather than a branch (a conditional move of doubles tends to become a
+// branch).
 
 // The sign bit of a double.
 inline constexpr std::uint64_t SIGN_BIT = std::uint64_t{1} << 63;
@@ -377,6 +375,38 @@ inline latitude_coefficients coefficients_at(double latitude) {
         interpolated.value[k] = lower_weight * lower.value[k] + upper.value[k] * at.weight;
     }
     return interpolated;
+}
+
+// coefficients_at (the same bits) for lanes of latitudes: the interval
+// and weight of locate_latitude, and each series' two grid values chosen
+// lane by lane (the count of grid latitudes at or below |latitude| grows
+// with it, so a chain of selects on the comparisons picks the row that the
+// count names).
+template <typename T>
+SLANTFAC_LANES_INLINE void coefficients_in_lanes(const T& latitude, T* value) {
+    const T x = flip_sign_where(latitude < 0.0, latitude);
+    const auto above_first = x >= all_lanes<T>(LATITUDE_GRID[1]);
+    const auto above_second = x >= all_lanes<T>(LATITUDE_GRID[2]);
+    const auto above_third = x >= all_lanes<T>(LATITUDE_GRID[3]);
+    static_assert(LATITUDE_COUNT == 5, "four intervals");
+    const auto pick = [&](double v0, double v1, double v2, double v3) {
+        return select(above_third, all_lanes<T>(v3),
+                      select(above_second, all_lanes<T>(v2),
+                             select(above_first, all_lanes<T>(v1), all_lanes<T>(v0))));
+    };
+    const T grid = pick(LATITUDE_GRID[0], LATITUDE_GRID[1], LATITUDE_GRID[2], LATITUDE_GRID[3]);
+    const T width = pick(LATITUDE_INTERVAL_WIDTHS.width[0], LATITUDE_INTERVAL_WIDTHS.width[1],
+                         LATITUDE_INTERVAL_WIDTHS.width[2], LATITUDE_INTERVAL_WIDTHS.width[3]);
+    T r = (x - grid) / width;
+    r = select(r < 0.0, all_lanes<T>(0.0), r);
+    r = select(r > 1.0, all_lanes<T>(1.0), r);
+    const T lower_weight = 1.0 - r;
+    const coefficient_row* row = COEFFICIENTS.row;
+    for (int k = 0; k < COEFFICIENT_COUNT; ++k) {
+        const T lower = pick(row[0].value[k], row[1].value[k], row[2].value[k], row[3].value[k]);
+        const T upper = pick(row[1].value[k], row[2].value[k], row[3].value[k], row[4].value[k]);
+        value[k] = lower_weight * lower + upper * r;
+    }
 }
 
 // The seasonal factor of the northern hemisphere at epoch t (MJD), whose

@@ -8,15 +8,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "batch/grouping.hpp"
+
 namespace slantfac::detail {
 
-// The bit pattern of a double: keys made of them let a kept value serve
-// only the very same inputs, so that every result is the single-point one.
-inline std::uint64_t bits_of(double value) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
 
 // Capacity values, each found by a Key (compared with ==). When full, the
 // entries are replaced in turn.
@@ -58,10 +53,10 @@ private:
 };
 
 // A site: the bit patterns of its latitude and longitude.
-struct site_key {
+struct recent_site_key {
     std::uint64_t latitude_bits;
     std::uint64_t longitude_bits;
-    bool operator==(const site_key& o) const {
+    bool operator==(const recent_site_key& o) const {
         return latitude_bits == o.latitude_bits && longitude_bits == o.longitude_bits;
     }
 };
@@ -113,7 +108,7 @@ public:
     }
 
 private:
-    recent_values<site_key, Entry, Capacity> values_;
+    recent_values<recent_site_key, Entry, Capacity> values_;
 };
 
 }  // namespace slantfac::detail

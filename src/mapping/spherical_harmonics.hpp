@@ -13,14 +13,18 @@
 //   V(m+1)m = (2m + 1) z Vmm, likewise W;
 //   Vnm = ((2n - 1) z V(n-1)m - (n + m - 1) V(n-2)m) / (n - m), likewise W
 //                                                        (n >= m + 2);
-// products left to right, ((2n - 1) z) V. Every Wn0 is exactly +0 (the
-// recursion would give zeros of either sign). Terms are stored n = 0..N
-// outer, m = 0..n inner: term n(n+1)/2 + m.
+// products left to right, ((2n - 1) z) V; a division by n - m that is a
+// power of two is the product with its reciprocal, which is exact and so
+// the same bits. Every Wn0 is exactly +0 (the recursion would give zeros of
+// either sign), so its recursion is left out. Terms are stored n = 0..N
+// outer, m = 0..n inner: term n(n+1)/2 + m. The recursion is written once
+// for a double and for lanes of doubles (batch/lanes.hpp).
 #ifndef SLANTFAC_MAPPING_SPHERICAL_HARMONICS_HPP
 #define SLANTFAC_MAPPING_SPHERICAL_HARMONICS_HPP
 
 #include <cstddef>
 
+#include "batch/lanes.hpp"
 #include "common/elementary.hpp"
 
 namespace slantfac::detail {
@@ -52,48 +56,80 @@ struct spherical_harmonics {
     double w[TERMS];  // P_nm(sin lat) sin(m lon)
 };
 
-// V_nm and W_nm for n, m = 0..Degree at the unit vector u.
-template <int Degree>
-inline spherical_harmonics<Degree> harmonics_at(const unit_vector& u) {
-    spherical_harmonics<Degree> h;
-    double previous_v = 1.0;  // V(m-1)(m-1)
-    double previous_w = 0.0;
+// (value / d) for a whole d from 1 to 24: a product with 1/d where d is a
+// power of two, which is then exact, so that the two give the same bits
+// (both round the one real number value / d), and a division otherwise.
+template <typename T>
+SLANTFAC_LANES_INLINE T divided_by_whole(const T& value, int d) {
+    if ((d & (d - 1)) == 0) {
+        return value * (1.0 / static_cast<double>(d));
+    }
+    return value / static_cast<double>(d);
+}
+
+// V_nm and W_nm for n, m = 0..Degree at the unit vector (x, y, z), into
+// v[] and w[] in term order: for a double and for lanes of doubles alike.
+template <int Degree, typename T>
+SLANTFAC_LANES_INLINE void harmonics_into(const T& x, const T& y, const T& z, T* v, T* w) {
+    T previous_v = all_lanes<T>(1.0);  // V(m-1)(m-1)
+    T previous_w = all_lanes<T>(0.0);
+    const T zero = all_lanes<T>(0.0);
     for (int m = 0; m <= Degree; ++m) {
-        double vmm = 1.0;
-        double wmm = 0.0;
+        T vmm = all_lanes<T>(1.0);
+        T wmm = zero;
         if (m > 0) {
             const double factor = 2.0 * m - 1.0;
-            vmm = factor * (u.x * previous_v - u.y * previous_w);
-            wmm = factor * (u.x * previous_w + u.y * previous_v);
+            vmm = factor * (x * previous_v - y * previous_w);
+            wmm = factor * (x * previous_w + y * previous_v);
         }
         previous_v = vmm;
         previous_w = wmm;
         const bool zonal = m == 0;
-        h.v[harmonic_index(m, m)] = vmm;
-        h.w[harmonic_index(m, m)] = zonal ? 0.0 : wmm;
+        v[harmonic_index(m, m)] = vmm;
+        w[harmonic_index(m, m)] = zonal ? zero : wmm;
         if (m + 1 > Degree) {
             break;
         }
-        double v_two_below = vmm;
-        double w_two_below = wmm;
-        double v_below = ((2.0 * m + 1.0) * u.z) * vmm;
-        double w_below = ((2.0 * m + 1.0) * u.z) * wmm;
-        h.v[harmonic_index(m + 1, m)] = v_below;
-        h.w[harmonic_index(m + 1, m)] = zonal ? 0.0 : w_below;
+        T v_two_below = vmm;
+        T w_two_below = wmm;
+        T v_below = ((2.0 * m + 1.0) * z) * vmm;
+        v[harmonic_index(m + 1, m)] = v_below;
+        if (zonal) {
+            // Every W(n)0 is +0: the recursion of W is not needed.
+            w[harmonic_index(m + 1, m)] = zero;
+            for (int n = m + 2; n <= Degree; ++n) {
+                const T along = (2.0 * n - 1.0) * z;
+                const double back = n + m - 1.0;
+                const T v_n = divided_by_whole(along * v_below - back * v_two_below, n - m);
+                v[harmonic_index(n, m)] = v_n;
+                w[harmonic_index(n, m)] = zero;
+                v_two_below = v_below;
+                v_below = v_n;
+            }
+            continue;
+        }
+        T w_below = ((2.0 * m + 1.0) * z) * wmm;
+        w[harmonic_index(m + 1, m)] = w_below;
         for (int n = m + 2; n <= Degree; ++n) {
-            const double along = (2.0 * n - 1.0) * u.z;
+            const T along = (2.0 * n - 1.0) * z;
             const double back = n + m - 1.0;
-            const double divisor = static_cast<double>(n - m);
-            const double v_n = (along * v_below - back * v_two_below) / divisor;
-            const double w_n = (along * w_below - back * w_two_below) / divisor;
-            h.v[harmonic_index(n, m)] = v_n;
-            h.w[harmonic_index(n, m)] = zonal ? 0.0 : w_n;
+            const T v_n = divided_by_whole(along * v_below - back * v_two_below, n - m);
+            const T w_n = divided_by_whole(along * w_below - back * w_two_below, n - m);
+            v[harmonic_index(n, m)] = v_n;
+            w[harmonic_index(n, m)] = w_n;
             v_two_below = v_below;
             w_two_below = w_below;
             v_below = v_n;
             w_below = w_n;
         }
     }
+}
+
+// V_nm and W_nm for n, m = 0..Degree at the unit vector u.
+template <int Degree>
+inline spherical_harmonics<Degree> harmonics_at(const unit_vector& u) {
+    spherical_harmonics<Degree> h;
+    harmonics_into<Degree>(u.x, u.y, u.z, h.v, h.w);
     return h;
 }
 
@@ -105,7 +141,8 @@ inline double synthesis(const spherical_harmonics<Degree>& h, const double* a, c
                         std::size_t stride = 1) {
     double sum = 0.0;
     for (int i = 0; i < spherical_harmonics<Degree>::TERMS; ++i) {
-        sum += a[i * stride] * h.v[i] + b[i * stride] * h.w[i];
+        const std::size_t at = static_cast<std::size_t>(i) * stride;
+        sum += a[at] * h.v[i] + b[at] * h.w[i];
     }
     return sum;
 }

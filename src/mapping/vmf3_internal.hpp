@@ -14,6 +14,7 @@
 
 #include <cstddef>
 
+#include "batch/lanes.hpp"
 #include "common/elementary.hpp"
 #include "mapping/fraction.hpp"
 #include "mapping/spherical_harmonics.hpp"
@@ -33,24 +34,63 @@ struct vmf3_site {
     double parameter[VMF3_PARAMETERS];
 };
 
-// The 20 syntheses at once: for every parameter the very operations of
-// synthesis() (sum from +0.0 in term order of (anm V) + (bnm W)), with the
-// terms outer and the parameters inner, so that the 20 independent sums
-// run side by side (and the compiler may keep them in vector registers:
-// lane-wise operations round as the scalar ones do). A test compares the
-// bits with synthesis().
-inline vmf3_site vmf3_site_of(const spherical_harmonics<VMF3_DEGREE>& harmonics) {
-    vmf3_site site;
-    for (int p = 0; p < VMF3_PARAMETERS; ++p) {
-        site.parameter[p] = 0.0;
-    }
-    for (int i = 0; i < VMF3_TERMS; ++i) {
-        const double v = harmonics.v[i];
-        const double w = harmonics.w[i];
-        for (int p = 0; p < VMF3_PARAMETERS; ++p) {
-            site.parameter[p] += VMF3_ANM[i][p] * v + VMF3_BNM[i][p] * w;
+// The 20 syntheses at once, for a double and for lanes of doubles alike:
+// for every parameter the very operations of synthesis() (sum from +0.0 in
+// term order of (anm V) + (bnm W)), with the terms outer and the
+// parameters inner, so that independent sums run side by side. The W term
+// of order 0 (+0, times a bnm of 0) is left out, which changes no bit: it
+// adds +0 to anm V, and a sum that starts from +0.0 is never -0. The
+// parameters are summed PerPass at a time over the terms (all 20 where
+// the lanes have registers for them). A test compares the bits with
+// synthesis().
+template <int PerPass, typename T>
+SLANTFAC_LANES_INLINE void vmf3_parameters_from(const T* v, const T* w, T* parameter) {
+    static_assert(VMF3_PARAMETERS % PerPass == 0, "whole passes");
+    for (int first = 0; first < VMF3_PARAMETERS; first += PerPass) {
+        T sum[PerPass];
+        SLANTFAC_UNROLLED
+        for (int p = 0; p < PerPass; ++p) {
+            sum[p] = all_lanes<T>(0.0);
+        }
+        for (int n = 0; n <= VMF3_DEGREE; ++n) {
+            const int zonal = harmonic_index(n, 0);
+            const T vz = v[zonal];
+            SLANTFAC_UNROLLED
+            for (int p = 0; p < PerPass; ++p) {
+                sum[p] = sum[p] + VMF3_ANM[zonal][first + p] * vz;
+            }
+            for (int i = zonal + 1; i <= zonal + n; ++i) {
+                const T vi = v[i];
+                const T wi = w[i];
+                SLANTFAC_UNROLLED
+                for (int p = 0; p < PerPass; ++p) {
+                    sum[p] = sum[p] + (VMF3_ANM[i][first + p] * vi + VMF3_BNM[i][first + p] * wi);
+                }
+            }
+        }
+        SLANTFAC_UNROLLED
+        for (int p = 0; p < PerPass; ++p) {
+            parameter[first + p] = sum[p];
         }
     }
+}
+
+// The parameters of a site from the sine and cosine of its latitude and
+// longitude.
+template <int PerPass, typename T>
+SLANTFAC_LANES_INLINE void vmf3_parameters_at(const T& sin_latitude, const T& cos_latitude,
+                                              const T& sin_longitude, const T& cos_longitude,
+                                              T* parameter) {
+    T v[VMF3_TERMS];
+    T w[VMF3_TERMS];
+    harmonics_into<VMF3_DEGREE>(cos_latitude * cos_longitude, cos_latitude * sin_longitude,
+                                sin_latitude, v, w);
+    vmf3_parameters_from<PerPass>(v, w, parameter);
+}
+
+inline vmf3_site vmf3_site_of(const spherical_harmonics<VMF3_DEGREE>& harmonics) {
+    vmf3_site site;
+    vmf3_parameters_from<VMF3_PARAMETERS>(harmonics.v, harmonics.w, site.parameter);
     return site;
 }
 
@@ -121,11 +161,18 @@ inline mapping_derivatives vmf3_point(const vmf3_bc& k, double elevation, double
 // The points begin to end - 1 of a VMF3 batch (the arguments as the public
 // batch takes them; a null height.data selects the form without height
 // correction, a null output is not written), on the calling thread with
-// caches of its own that start empty. The public batch runs it over chunks.
+// tables of its own that start empty.
 void vmf3_batch_range(std::size_t begin, std::size_t end, input_series mjd,
                       input_series elevation, input_series latitude, input_series longitude,
                       input_series height, input_series ah, input_series aw,
                       const mapping_outputs& out);
+
+// The public batch in chunks of chunk_points on exactly `threads` threads,
+// which share the call's tables (for tests of the chunking).
+bool vmf3_in_chunks(std::size_t count, input_series mjd, input_series elevation,
+                    input_series latitude, input_series longitude, input_series height,
+                    input_series ah, input_series aw, const mapping_outputs& out,
+                    unsigned threads, std::size_t chunk_points);
 
 }  // namespace slantfac::detail
 

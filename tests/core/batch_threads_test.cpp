@@ -220,6 +220,13 @@ TEST(BatchThreads, ThreadCountFollowsTheSizeAndTheCallersLimit) {
     // Never so many threads that each has only a handful of points.
     EXPECT_LT(batch_thread_count(200000, 4096), 64u);
     EXPECT_GE(batch_thread_count(200000, 4096), 2u);
+    // The costlier batches (GPT3, the slant delays) spread a call of 10^4
+    // points over four threads, and give each chunk at least a quarter of
+    // a thread's share.
+    const std::size_t costly = slantfac::BATCH_COSTLY_POINTS_PER_THREAD;
+    EXPECT_EQ(batch_thread_count(10000, 0, costly), std::min(hardware, 4u));
+    EXPECT_EQ(batch_thread_count(2 * costly - 1, 0, costly), 1u);
+    EXPECT_EQ(slantfac::detail::batch_chunk_points(10000, 4, costly), costly / 4);
 }
 
 TEST(ThreadsFromEnvironment, TakesAPlainDecimalFrom1To4096AndReadsItAtEachCall) {
