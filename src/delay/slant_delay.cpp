@@ -406,6 +406,7 @@ struct block_series {
     double wet_numerator[BLOCK_POINTS], bw[BLOCK_POINTS], cw[BLOCK_POINTS];
     double sin_elevation[BLOCK_POINTS], cos_elevation[BLOCK_POINTS];
     double sin_azimuth[BLOCK_POINTS], cos_azimuth[BLOCK_POINTS];
+    double elevation[BLOCK_POINTS], azimuth[BLOCK_POINTS];  // radians, gathered
     double mh[BLOCK_POINTS], mw[BLOCK_POINTS];
     double result[RESULTS][BLOCK_POINTS];
 };
@@ -537,18 +538,15 @@ private:
         }
     }
 
+    // The sines and cosines of the block's elevations and azimuths, the
+    // angles gathered first so that the array forms take them in lanes.
     void directions(std::size_t first, std::size_t n, block_series& b) const {
         for (std::size_t i = 0; i < n; ++i) {
-            const std::size_t k = first + i;
-            const detail::sine_and_cosine e =
-                detail::sine_cosine(detail::value_at(in_.elevation, k));
-            const detail::sine_and_cosine a =
-                detail::sine_cosine(detail::value_at(in_.azimuth, k));
-            b.sin_elevation[i] = e.sine;
-            b.cos_elevation[i] = e.cosine;
-            b.sin_azimuth[i] = a.sine;
-            b.cos_azimuth[i] = a.cosine;
+            b.elevation[i] = detail::value_at(in_.elevation, first + i);
+            b.azimuth[i] = detail::value_at(in_.azimuth, first + i);
         }
+        detail::sines_cosines(n, b.elevation, b.sin_elevation, b.cos_elevation);
+        detail::sines_cosines(n, b.azimuth, b.sin_azimuth, b.cos_azimuth);
     }
 
     template <bool WithHeight>

@@ -33,10 +33,21 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 using detail::seasonal_value;
 
-// The 13 quantities of one cell, reduced to the point's height.
-gpt3_result cell_values(const double* c, const detail::vienna_season& s, double height) {
-    using namespace gpt3_column;
+// A cell's values before its two elementary functions: every quantity but
+// the pressure and the water-vapour pressure, the exponent of the pressure's
+// reduction to the point's height, and the two surface values they scale.
+struct cell_part {
     gpt3_result r;
+    double exponent;  // of e in the pressure's height reduction
+    double p0;        // the cell's pressure (Pa)
+    double e0;        // its water-vapour pressure (hPa)
+};
+
+cell_part cell_before_elementary(const double* c, const detail::vienna_season& s,
+                                 double height) {
+    using namespace gpt3_column;
+    cell_part part;
+    gpt3_result& r = part.r;
     r.undulation = c[UNDULATION];
     const double orthometric = height - r.undulation;
     const double above_cell = orthometric - c[GRID_HEIGHT];
@@ -49,8 +60,8 @@ gpt3_result cell_values(const double* c, const detail::vienna_season& s, double 
     const double virtual_temperature = t0 * (1.0 + VIRTUAL_TEMPERATURE_FACTOR * q);
     const double exponent_per_metre =
         GRAVITY * DRY_AIR_MOLAR_MASS / (GAS_CONSTANT * virtual_temperature);
-    r.pressure =
-        p0 * detail::exponential(-exponent_per_metre * above_cell) / PASCALS_PER_HECTOPASCAL;
+    part.exponent = -exponent_per_metre * above_cell;
+    part.p0 = p0;
     r.ah = seasonal_value(c + AH, s);
     r.aw = seasonal_value(c + AW, s);
     r.water_vapour_decrease = seasonal_value(c + LAMBDA, s);
@@ -59,12 +70,32 @@ gpt3_result cell_values(const double* c, const detail::vienna_season& s, double 
     r.ge_h = seasonal_value(c + GE_H, s);
     r.gn_w = seasonal_value(c + GN_W, s);
     r.ge_w = seasonal_value(c + GE_W, s);
-    // Askne and Nordius (1987): e falls with pressure to the power lambda + 1.
-    const double e0 =
+    part.e0 =
         q * p0 / (MOLAR_MASS_RATIO + ONE_MINUS_MOLAR_MASS_RATIO * q) / PASCALS_PER_HECTOPASCAL;
-    r.water_vapour_pressure = e0 * detail::power(PASCALS_PER_HECTOPASCAL * r.pressure / p0,
-                                                 r.water_vapour_decrease + 1.0);
-    return r;
+    return part;
+}
+
+// The pressure (hPa) from the exponential of the cell's reduction, and the
+// base and exponent of the water-vapour pressure's power of it.
+void set_pressure(cell_part& part, double exponential) {
+    part.r.pressure = part.p0 * exponential / PASCALS_PER_HECTOPASCAL;
+}
+double power_base(const cell_part& part) {
+    return PASCALS_PER_HECTOPASCAL * part.r.pressure / part.p0;
+}
+double power_exponent(const cell_part& part) { return part.r.water_vapour_decrease + 1.0; }
+
+// Askne and Nordius (1987): e falls with pressure to the power lambda + 1.
+void set_water_vapour_pressure(cell_part& part, double power) {
+    part.r.water_vapour_pressure = part.e0 * power;
+}
+
+// The 13 quantities of one cell, reduced to the point's height.
+gpt3_result cell_values(const double* c, const detail::vienna_season& s, double height) {
+    cell_part part = cell_before_elementary(c, s, height);
+    set_pressure(part, detail::exponential(part.exponent));
+    set_water_vapour_pressure(part, detail::power(power_base(part), power_exponent(part)));
+    return part.r;
 }
 
 // The quantities, each with the output it is written to, in the order of
@@ -196,6 +227,18 @@ double undulation_at(const gpt3_grid::data& grid, double latitude, double longit
                         c.cell[3][UNDULATION]);
 }
 
+// Every quantity from its values in the four cells.
+gpt3_result interpolated_result(const gpt3_cells& c, const gpt3_result& first,
+                                const gpt3_result& second, const gpt3_result& third,
+                                const gpt3_result& fourth) {
+    gpt3_result r;
+    for (const quantity& q : QUANTITIES) {
+        r.*q.value = interpolated(c, first.*q.value, second.*q.value, third.*q.value,
+                                  fourth.*q.value);
+    }
+    return r;
+}
+
 }  // namespace
 
 gpt3_result detail::gpt3_with_season(const gpt3_grid::data& grid, const vienna_season& season,
@@ -211,12 +254,7 @@ gpt3_result detail::gpt3_with_season(const gpt3_grid::data& grid, const vienna_s
     const gpt3_result second = cell_values(c.cell[1], season, height);
     const gpt3_result third = cell_values(c.cell[2], season, height);
     const gpt3_result fourth = cell_values(c.cell[3], season, height);
-    gpt3_result r;
-    for (const quantity& q : QUANTITIES) {
-        r.*q.value = interpolated(c, first.*q.value, second.*q.value, third.*q.value,
-                                  fourth.*q.value);
-    }
-    return r;
+    return interpolated_result(c, first, second, third, fourth);
 }
 
 gpt3_result gpt3(const gpt3_grid& grid, double mjd, double latitude, double longitude,
@@ -282,6 +320,14 @@ struct gpt3_work {
     // point's result is.
     gpt3_result computed[B];
     const gpt3_result* result[B];
+    // A block's places: their cells and seasons, the cells' values before
+    // the elementary functions (four a place at most), and the arguments
+    // and results of those functions, taken for all cells in one array call.
+    gpt3_cells cells[B];
+    detail::vienna_season seasons[B];
+    std::size_t first_part[B];
+    cell_part parts[4 * B];
+    double argument[4 * B], exponent[4 * B], value[4 * B];
 
     gpt3_work(gpt3_call& c, std::size_t count) : points(&c.kept, c.counts, count) {}
 };
@@ -303,12 +349,48 @@ void write_block(const gpt3_outputs& out, std::size_t first, std::size_t n,
     }
 }
 
-// GPT3 at point i of the block.
-gpt3_result gpt3_point(const gpt3_call& c, gpt3_work& w, std::size_t i) {
-    const double t = w.mjd[i];
-    return detail::gpt3_with_season(
-        c.grid, w.season.at(w.time_bits[i], [&] { return detail::gpt3_season_at(t, c.is_static); }),
-        w.latitude[i], w.longitude[i], w.height[i]);
+// GPT3 at the points index[0], ..., index[n - 1] of the block (n <= B),
+// into out[0], ..., out[n - 1]: gpt3_with_season's operations point by
+// point, but the exponentials of every cell taken in one array call, then
+// the powers in another (the bits of the single forms).
+void gpt3_points(const gpt3_call& c, gpt3_work& w, std::size_t n, const std::uint32_t* index,
+                 gpt3_result* out) {
+    std::size_t parts = 0;
+    for (std::size_t j = 0; j < n; ++j) {
+        const std::size_t i = index != nullptr ? index[j] : j;
+        const double t = w.mjd[i];
+        w.seasons[j] =
+            w.season.at(w.time_bits[i], [&] { return detail::gpt3_season_at(t, c.is_static); });
+        w.cells[j] = gpt3_cells_at(c.grid, w.latitude[i], w.longitude[i]);
+        w.first_part[j] = parts;
+        for (int k = 0; k < w.cells[j].count; ++k) {
+            cell_part& part = w.parts[parts];
+            part = cell_before_elementary(w.cells[j].cell[k], w.seasons[j], w.height[i]);
+            w.argument[parts] = part.exponent;
+            ++parts;
+        }
+    }
+    detail::exponentials(parts, w.argument, w.value);
+    for (std::size_t p = 0; p < parts; ++p) {
+        set_pressure(w.parts[p], w.value[p]);
+        w.argument[p] = power_base(w.parts[p]);
+        w.exponent[p] = power_exponent(w.parts[p]);
+    }
+    detail::powers(parts, w.argument, w.exponent, w.value);
+    for (std::size_t p = 0; p < parts; ++p) {
+        set_water_vapour_pressure(w.parts[p], w.value[p]);
+    }
+    for (std::size_t j = 0; j < n; ++j) {
+        const gpt3_cells& cells = w.cells[j];
+        const cell_part* part = w.parts + w.first_part[j];
+        if (cells.count == 0) {
+            out[j] = all_nan();
+        } else if (cells.count == 1) {
+            out[j] = part[0].r;
+        } else {
+            out[j] = interpolated_result(cells, part[0].r, part[1].r, part[2].r, part[3].r);
+        }
+    }
 }
 
 // GPT3 for the points begin to end - 1, a block at a time: each site,
@@ -330,8 +412,8 @@ void gpt3_range(gpt3_call& c, std::size_t count, std::size_t begin, std::size_t 
             w.time_bits[i] = c.is_static ? 0 : detail::bits_of(w.mjd[i]);
         }
         if (w.points.direct(n)) {
+            gpt3_points(c, w, n, nullptr, w.computed);
             for (std::size_t i = 0; i < n; ++i) {
-                w.computed[i] = gpt3_point(c, w, i);
                 w.result[i] = &w.computed[i];
             }
             write_block(c.out, first, n, w.result);
@@ -345,8 +427,9 @@ void gpt3_range(gpt3_call& c, std::size_t count, std::size_t begin, std::size_t 
                                           detail::bits_of(w.height[i]), w.time_bits[i]}};
             },
             [&c, &w](std::size_t todo, const std::uint32_t* points, gpt3_result* values) {
-                for (std::size_t t = 0; t < todo; ++t) {
-                    values[t] = gpt3_point(c, w, points[t]);
+                for (std::size_t done = 0; done < todo; done += B) {
+                    const std::size_t part = todo - done < B ? todo - done : B;
+                    gpt3_points(c, w, part, points + done, values + done);
                 }
             });
         for (std::size_t i = 0; i < n; ++i) {
