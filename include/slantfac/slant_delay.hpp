@@ -212,7 +212,7 @@ struct slant_delay_outputs {
 ///                          longitude or height series (every one is
 ///                          needed); the message names the argument.
 ///   std::bad_alloc         when the working state of a thread that
-///                          computes (about 390 KB: the series of 1024
+///                          computes (about 410 KB: the series of 1024
 ///                          points at a time and the site-epochs it met
 ///                          last), or the call's table of site-epochs,
 ///                          cannot be allocated.

@@ -280,15 +280,31 @@ const detail::vmf3_site& vmf3_site_of(double lat, double lon, kept_seasons& kept
 // What a site and epoch give, for the mapping function `mapping`, with the
 // grids grids_of gives. A Vienna grid is read without checking the epoch
 // against its span: the callers check first.
+// The ellipsoidal height of a site (m), which GPT3, the Vienna grids'
+// lifting and the Saastamoinen delay take, from its height as given.
+double ellipsoidal_height_of(const grids_read& grids, const slant_delay_options& options,
+                             double lat, double lon, double height) {
+    return options.datum == height_datum::ellipsoidal
+               ? height
+               : gpt3_ellipsoidal_height(*grids.undulations, lat, lon, height);
+}
+
+// The seasonal factors of epoch t, for GPT3 (static or not) and VMF3.
+const detail::vienna_season& season_of(kept_seasons& kept, double t) {
+    return kept.season.at(bits_of(t), [t] { return detail::vienna_season_at(t); });
+}
+// GPT3's static model: every seasonal factor 0 (gpt3_season_at's).
+constexpr detail::vienna_season STATIC_SEASON{0.0, 0.0, 0.0, 0.0};
+
+// With GPT3 as the source, gpt3_given (when not null) is GPT3 at the site,
+// its ellipsoidal height and the epoch, computed beforehand.
 site_epoch site_epoch_at(const delay_source& source, const grids_read& grids,
                          const slant_delay_options& options, mapping_choice mapping, double t,
-                         double lat, double lon, double height, kept_seasons& kept) {
+                         double lat, double lon, double height, kept_seasons& kept,
+                         const gpt3_result* gpt3_given = nullptr) {
     site_epoch r{};
     const bool ellipsoidal_given = options.datum == height_datum::ellipsoidal;
-    // The ellipsoidal height, which GPT3, the Vienna grids' lifting and the
-    // Saastamoinen delay take.
-    const double ellipsoidal =
-        ellipsoidal_given ? height : gpt3_ellipsoidal_height(*grids.undulations, lat, lon, height);
+    const double ellipsoidal = ellipsoidal_height_of(grids, options, lat, lon, height);
     if (mapping == mapping_choice::gmf) {
         // GMF.F takes the height above mean sea level: the orthometric
         // height as given, or the ellipsoidal one less the undulation.
@@ -299,17 +315,17 @@ site_epoch site_epoch_at(const delay_source& source, const grids_read& grids,
     } else {
         r.mapping_height = ellipsoidal;
     }
-    const std::uint64_t t_bits = bits_of(t);
-    const auto season = [&kept, t, t_bits]() -> const detail::vienna_season& {
-        return kept.season.at(t_bits, [t] { return detail::vienna_season_at(t); });
+    const auto season = [&kept, t]() -> const detail::vienna_season& {
+        return season_of(kept, t);
     };
     switch (source.source_kind()) {
     case delay_source::kind::gpt3:
         r.zenith = from_gpt3(
-            detail::gpt3_with_season(*detail::values_of(*grids.source),
-                                     source.is_static() ? detail::gpt3_season_at(t, true)
-                                                        : season(),
-                                     lat, lon, ellipsoidal),
+            gpt3_given != nullptr
+                ? *gpt3_given
+                : detail::gpt3_with_season(*detail::values_of(*grids.source),
+                                           source.is_static() ? STATIC_SEASON : season(), lat,
+                                           lon, ellipsoidal),
             lat, ellipsoidal);
         break;
     case delay_source::kind::vienna_grid:
@@ -438,6 +454,12 @@ struct thread_state {
     block_series series;
     double mjd[detail::STAGE_BLOCK], latitude[detail::STAGE_BLOCK],
         longitude[detail::STAGE_BLOCK], height[detail::STAGE_BLOCK];
+    // With GPT3 as the source, the site-epochs a block computes: their
+    // places, ellipsoidal heights, seasons and GPT3's values there.
+    double gpt3_latitude[detail::STAGE_BLOCK], gpt3_longitude[detail::STAGE_BLOCK],
+        gpt3_height[detail::STAGE_BLOCK];
+    detail::vienna_season gpt3_season[detail::STAGE_BLOCK];
+    gpt3_result gpt3_values[detail::STAGE_BLOCK];
 
     explicit thread_state(delay_call& c) : site_epochs(&c.site_epochs, c.counts, c.count) {
         seasons.call_sites = &c.vmf3_sites;
@@ -493,15 +515,40 @@ private:
             state.longitude[i] = detail::value_at(in_.longitude, k);
             state.height[i] = detail::value_at(in_.height, k);
         }
-        const auto compute = [this, &state](std::size_t i) {
-            return site_epoch_at(source_, grids_, options_, mapping_, state.mjd[i],
-                                 state.latitude[i], state.longitude[i], state.height[i],
-                                 state.seasons);
+        // The site-epochs of points index[0], ..., index[m - 1] (no index:
+        // the first m) into out; GPT3 first for all of them, its
+        // elementary functions in array calls.
+        const auto compute = [this, &state](std::size_t m, const std::uint32_t* index,
+                                            auto&& out) {
+            const bool from_gpt3_values = source_.source_kind() == delay_source::kind::gpt3;
+            if (from_gpt3_values) {
+                for (std::size_t j = 0; j < m; ++j) {
+                    const std::size_t i = index != nullptr ? index[j] : j;
+                    state.gpt3_latitude[j] = state.latitude[i];
+                    state.gpt3_longitude[j] = state.longitude[i];
+                    state.gpt3_height[j] = ellipsoidal_height_of(
+                        grids_, options_, state.latitude[i], state.longitude[i], state.height[i]);
+                    state.gpt3_season[j] = source_.is_static()
+                                               ? STATIC_SEASON
+                                               : season_of(state.seasons, state.mjd[i]);
+                }
+                detail::gpt3_with_seasons(*detail::values_of(*grids_.source), m,
+                                          state.gpt3_season, state.gpt3_latitude,
+                                          state.gpt3_longitude, state.gpt3_height,
+                                          state.gpt3_values);
+            }
+            for (std::size_t j = 0; j < m; ++j) {
+                const std::size_t i = index != nullptr ? index[j] : j;
+                out(j, site_epoch_at(source_, grids_, options_, mapping_, state.mjd[i],
+                                     state.latitude[i], state.longitude[i], state.height[i],
+                                     state.seasons,
+                                     from_gpt3_values ? &state.gpt3_values[j] : nullptr));
+            }
         };
         if (state.site_epochs.direct(n)) {
-            for (std::size_t i = 0; i < n; ++i) {
-                store(state.series, at + i, compute(i));
-            }
+            compute(n, nullptr, [&state, at](std::size_t j, const site_epoch& value) {
+                store(state.series, at + j, value);
+            });
             return;
         }
         state.site_epochs.resolve(
@@ -511,9 +558,9 @@ private:
                                           bits_of(state.height[i]), bits_of(state.mjd[i])}};
             },
             [&compute](std::size_t todo, const std::uint32_t* points, site_epoch* values) {
-                for (std::size_t t = 0; t < todo; ++t) {
-                    values[t] = compute(points[t]);
-                }
+                compute(todo, points, [values](std::size_t j, const site_epoch& value) {
+                    values[j] = value;
+                });
             });
         for (std::size_t i = 0; i < n; ++i) {
             store(state.series, at + i, state.site_epochs.value(i));

@@ -257,6 +257,55 @@ gpt3_result detail::gpt3_with_season(const gpt3_grid::data& grid, const vienna_s
     return interpolated_result(c, first, second, third, fourth);
 }
 
+void detail::gpt3_with_seasons(const gpt3_grid::data& grid, std::size_t n,
+                               const vienna_season* season, const double* latitude,
+                               const double* longitude, const double* height,
+                               gpt3_result* out) {
+    // A few dozen places at a time: their cells, the cells' values before
+    // the elementary functions (four a place at most), and the arguments
+    // and results of those functions, on the stack (about 30 KB).
+    constexpr std::size_t PLACES = 32;
+    gpt3_cells cells[PLACES];
+    std::size_t first_part[PLACES];
+    cell_part parts[4 * PLACES];
+    double argument[4 * PLACES], exponent[4 * PLACES], value[4 * PLACES];
+    for (std::size_t done = 0; done < n; done += PLACES) {
+        const std::size_t m = n - done < PLACES ? n - done : PLACES;
+        std::size_t count = 0;
+        for (std::size_t j = 0; j < m; ++j) {
+            const std::size_t i = done + j;
+            cells[j] = gpt3_cells_at(grid, latitude[i], longitude[i]);
+            first_part[j] = count;
+            for (int k = 0; k < cells[j].count; ++k) {
+                parts[count] = cell_before_elementary(cells[j].cell[k], season[i], height[i]);
+                argument[count] = parts[count].exponent;
+                ++count;
+            }
+        }
+        exponentials(count, argument, value);
+        for (std::size_t p = 0; p < count; ++p) {
+            set_pressure(parts[p], value[p]);
+            argument[p] = power_base(parts[p]);
+            exponent[p] = power_exponent(parts[p]);
+        }
+        powers(count, argument, exponent, value);
+        for (std::size_t p = 0; p < count; ++p) {
+            set_water_vapour_pressure(parts[p], value[p]);
+        }
+        for (std::size_t j = 0; j < m; ++j) {
+            const cell_part* part = parts + first_part[j];
+            gpt3_result& r = out[done + j];
+            if (cells[j].count == 0) {
+                r = all_nan();
+            } else if (cells[j].count == 1) {
+                r = part[0].r;
+            } else {
+                r = interpolated_result(cells[j], part[0].r, part[1].r, part[2].r, part[3].r);
+            }
+        }
+    }
+}
+
 gpt3_result gpt3(const gpt3_grid& grid, double mjd, double latitude, double longitude,
                  double height, bool is_static) {
     if (detail::values_of(grid) == nullptr) {
@@ -320,14 +369,9 @@ struct gpt3_work {
     // point's result is.
     gpt3_result computed[B];
     const gpt3_result* result[B];
-    // A block's places: their cells and seasons, the cells' values before
-    // the elementary functions (four a place at most), and the arguments
-    // and results of those functions, taken for all cells in one array call.
-    gpt3_cells cells[B];
+    // The seasons and places of the points a block computes.
     detail::vienna_season seasons[B];
-    std::size_t first_part[B];
-    cell_part parts[4 * B];
-    double argument[4 * B], exponent[4 * B], value[4 * B];
+    double place_latitude[B], place_longitude[B], place_height[B];
 
     gpt3_work(gpt3_call& c, std::size_t count) : points(&c.kept, c.counts, count) {}
 };
@@ -349,48 +393,21 @@ void write_block(const gpt3_outputs& out, std::size_t first, std::size_t n,
     }
 }
 
-// GPT3 at the points index[0], ..., index[n - 1] of the block (n <= B),
-// into out[0], ..., out[n - 1]: gpt3_with_season's operations point by
-// point, but the exponentials of every cell taken in one array call, then
-// the powers in another (the bits of the single forms).
+// GPT3 at the points index[0], ..., index[n - 1] of the block (n <= B;
+// no index: the first n), into out[0], ..., out[n - 1].
 void gpt3_points(const gpt3_call& c, gpt3_work& w, std::size_t n, const std::uint32_t* index,
                  gpt3_result* out) {
-    std::size_t parts = 0;
     for (std::size_t j = 0; j < n; ++j) {
         const std::size_t i = index != nullptr ? index[j] : j;
         const double t = w.mjd[i];
         w.seasons[j] =
             w.season.at(w.time_bits[i], [&] { return detail::gpt3_season_at(t, c.is_static); });
-        w.cells[j] = gpt3_cells_at(c.grid, w.latitude[i], w.longitude[i]);
-        w.first_part[j] = parts;
-        for (int k = 0; k < w.cells[j].count; ++k) {
-            cell_part& part = w.parts[parts];
-            part = cell_before_elementary(w.cells[j].cell[k], w.seasons[j], w.height[i]);
-            w.argument[parts] = part.exponent;
-            ++parts;
-        }
+        w.place_latitude[j] = w.latitude[i];
+        w.place_longitude[j] = w.longitude[i];
+        w.place_height[j] = w.height[i];
     }
-    detail::exponentials(parts, w.argument, w.value);
-    for (std::size_t p = 0; p < parts; ++p) {
-        set_pressure(w.parts[p], w.value[p]);
-        w.argument[p] = power_base(w.parts[p]);
-        w.exponent[p] = power_exponent(w.parts[p]);
-    }
-    detail::powers(parts, w.argument, w.exponent, w.value);
-    for (std::size_t p = 0; p < parts; ++p) {
-        set_water_vapour_pressure(w.parts[p], w.value[p]);
-    }
-    for (std::size_t j = 0; j < n; ++j) {
-        const gpt3_cells& cells = w.cells[j];
-        const cell_part* part = w.parts + w.first_part[j];
-        if (cells.count == 0) {
-            out[j] = all_nan();
-        } else if (cells.count == 1) {
-            out[j] = part[0].r;
-        } else {
-            out[j] = interpolated_result(cells, part[0].r, part[1].r, part[2].r, part[3].r);
-        }
-    }
+    detail::gpt3_with_seasons(c.grid, n, w.seasons, w.place_latitude, w.place_longitude,
+                              w.place_height, out);
 }
 
 // GPT3 for the points begin to end - 1, a block at a time: each site,

@@ -6,6 +6,7 @@
 #include <slantfac/gpt3.hpp>
 
 #include <string>
+#include <cstddef>
 #include <vector>
 
 #include "mapping/vienna_season.hpp"
@@ -50,6 +51,14 @@ vienna_season gpt3_season_at(double mjd, bool is_static);
 // GPT3 with the season already computed: the bits of gpt3().
 gpt3_result gpt3_with_season(const gpt3_grid::data& grid, const vienna_season& season,
                              double latitude, double longitude, double height);
+
+// GPT3 at n places, each with its season: out[j] is, to the bit,
+// gpt3_with_season(grid, season[j], latitude[j], longitude[j], height[j]).
+// The exponentials and powers of all their cells are taken in one array
+// call each, a few dozen places at a time.
+void gpt3_with_seasons(const gpt3_grid::data& grid, std::size_t n, const vienna_season* season,
+                       const double* latitude, const double* longitude, const double* height,
+                       gpt3_result* out);
 
 }  // namespace detail
 }  // namespace slantfac
