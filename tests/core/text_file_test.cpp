@@ -52,7 +52,7 @@ TEST(TextFile, PlainDecimalsReadAsFromCharsReadsThem) {
     std::mt19937_64 rng(58447);
     for (int k = 0; k < 200000; ++k) {
         const int digits = 1 + static_cast<int>(rng() % 15);
-        const int point = static_cast<int>(rng() % (digits + 8));
+        const int point = static_cast<int>(rng() % static_cast<unsigned>(digits + 8));
         std::string field = rng() % 2 ? "-" : "";
         for (int d = 0; d < digits; ++d) {
             if (d == point) {
