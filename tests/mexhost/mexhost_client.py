@@ -59,7 +59,8 @@ def program_replies(command, lines, status=0, environment=None):
     replies = result.stdout.splitlines()
     if result.returncode != status or len(replies) != len(lines):
         raise RuntimeError(f"{os.path.basename(command[0])} exited with {result.returncode} after "
-                           f"{len(replies)} of {len(lines)} replies: {result.stderr.strip()}")
+                           f"{len(replies)} of {len(lines)} replies: {result.stderr.strip()}\n"
+                           f"the lines sent: {lines!r}\nthe replies: {replies!r}")
     return replies
 
 
