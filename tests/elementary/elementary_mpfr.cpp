@@ -41,6 +41,7 @@
 #include "lanes_scalar.hpp"
 #include "mpfr_reference.hpp"
 #include "test_hooks.hpp"
+#include "test_support.hpp"
 #include "value_tables.hpp"
 
 namespace cr = slantfac::detail::cr;
@@ -50,27 +51,6 @@ namespace {
 
 const function FUNCTIONS[] = {function::sin, function::cos, function::exp, function::log,
                               function::pow};
-
-// The array form of the current vector path on n arguments.
-void array_form(function f, const double* x, const double* y, double* out, std::size_t n) {
-    switch (f) {
-        case function::sin:
-            cr::sin_array(x, out, n);
-            break;
-        case function::cos:
-            cr::cos_array(x, out, n);
-            break;
-        case function::exp:
-            cr::exp_array(x, out, n);
-            break;
-        case function::log:
-            cr::log_array(x, out, n);
-            break;
-        case function::pow:
-            cr::pow_array(x, y, out, n);
-            break;
-    }
-}
 
 std::mutex print_lock;
 

@@ -48,9 +48,9 @@ A marker that no block follows, an unknown marker or language, and an
 indented fence are errors, so that a block cannot silently drop out.
 """
 import argparse
-import importlib.util
 import os
 import re
+import runpy
 import shutil
 import subprocess
 import sys
@@ -204,10 +204,8 @@ class Runner:
         and the C++ source archive, packed by scripts/dist.py itself."""
         if self.release is None:
             source = Path(self.options.source_dir)
-            spec = importlib.util.spec_from_file_location("dist", source / "scripts" / "dist.py")
-            dist = importlib.util.module_from_spec(spec)
-            spec.loader.exec_module(dist)
-            version = dist.version()
+            dist = runpy.run_path(str(source / "scripts" / "dist.py"), run_name="dist")
+            version = dist["version"]()
             folder = self.work / "release"
             (folder / "python").mkdir(parents=True)
             built = Path(self.options.build_dir) / "tests" / "python" / "wheel" / "dist"
@@ -219,7 +217,7 @@ class Runner:
                                    f"{[path.name for path in made]}")
             for path in made:
                 shutil.copy2(path, folder / "python" / path.name)
-            dist.source_archive(folder, version, 0, dist.tracked_files())
+            dist["source_archive"](folder, version, 0, dist["tracked_files"]())
             self.release = (folder, version)
         return self.release
 
