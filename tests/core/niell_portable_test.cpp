@@ -152,7 +152,7 @@ TEST(NiellForms, EachBatchGivesItsSinglePointBitsForEveryLayoutAndThreadCount) {
     }
 }
 
-TEST(NiellForms, ThePortableFormKeepsTheDocumentedSpecialValues) {
+TEST(NiellForms, ThePortableFormKeepsTheDocumentedExceptionalValues) {
     const niell_result zenith = niell(60310.5, ZENITH, 45.0, 1000.0, niell_form::portable);
     EXPECT_EQ(zenith.hydrostatic, 1.0);
     EXPECT_EQ(zenith.wet, 1.0);

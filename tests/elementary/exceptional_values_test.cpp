@@ -1,4 +1,4 @@
-// Special values of sin, cos, exp and log, the limits below which a
+// Exceptional values of sin, cos, exp and log, the limits below which a
 // function returns its argument (or 1), and the symmetries that correct
 // rounding makes exact; each through the scalar form and every vector path.
 
@@ -21,7 +21,7 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double MIN_SUBNORMAL = 0x1p-1074;
 constexpr double MAX = 0x1.fffffffffffffp+1023;
 
-struct special {
+struct exceptional_case {
     function f;
     double x;
     double expected;
@@ -30,7 +30,7 @@ struct special {
 
 // Values that follow from the definitions (IEEE 754, C99 Annex F) and from
 // the tiny-argument limits: no reference needed.
-const special SPECIALS[] = {
+const exceptional_case EXCEPTIONAL_CASES[] = {
     {function::sin, 0.0, 0.0, "sin +0"},
     {function::sin, -0.0, -0.0, "sin -0 keeps the sign"},
     {function::sin, MIN_SUBNORMAL, MIN_SUBNORMAL, "sin x = x for subnormals"},
@@ -72,9 +72,9 @@ const special SPECIALS[] = {
     {function::log, NaN, NaN, "log NaN"},
 };
 
-TEST(SpecialValues, ScalarAndEveryPath) {
+TEST(ExceptionalValues, ScalarAndEveryPath) {
     path_guard guard;
-    for (const special& s : SPECIALS) {
+    for (const exceptional_case& s : EXCEPTIONAL_CASES) {
         EXPECT_TRUE(same(evaluate(s.f, s.x, 0.0), s.expected))
             << name_of(s.f) << "(" << hex(s.x) << "): " << s.why << ", got "
             << hex(evaluate(s.f, s.x, 0.0));
@@ -92,14 +92,14 @@ TEST(SpecialValues, ScalarAndEveryPath) {
     }
 }
 
-TEST(SpecialValues, SinCosGivesTheBitsOfSinAndCos) {
+TEST(ExceptionalValues, SinCosGivesTheBitsOfSinAndCos) {
     argument_source source(11);
     for (int i = 0; i < 60000; ++i) {
         double x = source.next(function::sin, i % argument_source::kinds(function::sin)).x;
         cr::sin_cos_result r = cr::sin_cos(x);
         ASSERT_TRUE(same(r.sin, cr::sin(x)) && same(r.cos, cr::cos(x))) << hex(x);
     }
-    for (const special& s : SPECIALS) {
+    for (const exceptional_case& s : EXCEPTIONAL_CASES) {
         if (s.f == function::sin || s.f == function::cos) {
             cr::sin_cos_result r = cr::sin_cos(s.x);
             EXPECT_TRUE(same(r.sin, cr::sin(s.x)) && same(r.cos, cr::cos(s.x))) << hex(s.x);
@@ -108,7 +108,7 @@ TEST(SpecialValues, SinCosGivesTheBitsOfSinAndCos) {
 }
 
 // Correct rounding makes these exact: RN(-v) = -RN(v).
-TEST(SpecialValues, SinIsOddCosIsEven) {
+TEST(ExceptionalValues, SinIsOddCosIsEven) {
     argument_source source(12);
     for (int i = 0; i < 60000; ++i) {
         double x = source.next(function::sin, i % argument_source::kinds(function::sin)).x;
@@ -119,7 +119,7 @@ TEST(SpecialValues, SinIsOddCosIsEven) {
 
 // Results stay inside the ranges their functions have: |sin|, |cos| <= 1,
 // exp > 0 (or +0), log of x in [1, 2) in [0, ln 2).
-TEST(SpecialValues, ResultsStayInTheirRanges) {
+TEST(ExceptionalValues, ResultsStayInTheirRanges) {
     argument_source source(13);
     for (int i = 0; i < 60000; ++i) {
         double x = source.next(function::sin, i % 6).x;
